@@ -1,0 +1,25 @@
+// Public API of the dialogue document: model, edits, script format, file helpers.
+export { KeyedMap, isNumericKey } from './keyedMap.ts';
+export {
+  DEFAULT_DIALOGUE,
+  DEFAULT_INTCHECK,
+  DEFAULT_REACTION,
+  newDefaultDialogue,
+  newNodeId,
+  getNode,
+  walkNodeIds,
+  nodeCount,
+} from './model.ts';
+export type {
+  DialogueFile,
+  DialogueNode,
+  DialogueOption,
+  Metadata,
+  NodeMap,
+  NodeField,
+  OptionField,
+} from './model.ts';
+export { updateNodeField, updateOptionField, addResponse } from './edits.ts';
+export { parseDialogueScript, writeDialogueScript, INVALID_FILE_MESSAGE } from './script.ts';
+export { decodeFileBytes, exportAddress } from './files.ts';
+export { parseIntCheck } from './intcheck.ts';
