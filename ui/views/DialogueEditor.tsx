@@ -1,6 +1,18 @@
-// TEMPORARY placeholder: filled in by its own issue.
-import type { Dispatch, SetStateAction } from 'react';
-import type { DialogueFile } from '../document/index.ts';
+import { useCallback, type Dispatch, type SetStateAction } from 'react';
+import {
+  addResponse,
+  updateNodeField,
+  updateOptionField,
+  type DialogueFile,
+} from '../document/index.ts';
+import { EditorHeader } from './EditorHeader.tsx';
+import { MissingNodeScreen } from './MissingNodeScreen.tsx';
+import { NodeFields } from './NodeFields.tsx';
+import type { OptionFieldChange } from './OptionCard.tsx';
+import { PlayerResponses } from './PlayerResponses.tsx';
+import { useLineSuggestion } from './useLineSuggestion.ts';
+import './editor.css';
+
 interface Props {
   file: DialogueFile;
   setFile: Dispatch<SetStateAction<DialogueFile>>;
@@ -8,6 +20,79 @@ interface Props {
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
 }
 
-export function DialogueEditor(_props: Props) {
-  return <div>DialogueEditor</div>;
+/**
+ * Edits the node at the end of `history`. Every change goes straight into the document
+ * held by App, applied to the latest value; the panel keeps no copy of it.
+ */
+export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
+  const suggestion = useLineSuggestion(setFile);
+  const nodeId = history[history.length - 1] ?? file.rootId;
+  const node = file.tree.get(nodeId);
+  const npcName = file.metadata.get('NPCName') ?? '';
+
+  // Handlers change only with the node, so the memoised responses skip keystrokes elsewhere.
+  const onLineChange = useCallback(
+    (line: string) => setFile((latest) => updateNodeField(latest, nodeId, 'line', line)),
+    [setFile, nodeId],
+  );
+  const onNotesChange = useCallback(
+    (notes: string) => setFile((latest) => updateNodeField(latest, nodeId, 'notes', notes)),
+    [setFile, nodeId],
+  );
+  const onWtgChange = useCallback(
+    (isWtg: boolean) => setFile((latest) => updateNodeField(latest, nodeId, 'is_wtg', isWtg)),
+    [setFile, nodeId],
+  );
+  const onOptionFieldChange = useCallback<OptionFieldChange>(
+    (optionId, field, value) =>
+      setFile((latest) => updateOptionField(latest, nodeId, optionId, field, value)),
+    [setFile, nodeId],
+  );
+  const onAddResponse = useCallback(
+    () => setFile((latest) => addResponse(latest, nodeId)),
+    [setFile, nodeId],
+  );
+  const onJump = useCallback(
+    (targetId: string) => setHistory((latest) => [...latest, targetId]),
+    [setHistory],
+  );
+  const onBack = useCallback(
+    () => setHistory((latest) => (latest.length > 1 ? latest.slice(0, -1) : latest)),
+    [setHistory],
+  );
+  const rootId = file.rootId;
+  const onResetToRoot = useCallback(() => setHistory([rootId]), [setHistory, rootId]);
+
+  if (node === undefined) {
+    return <MissingNodeScreen history={history} onResetToRoot={onResetToRoot} />;
+  }
+
+  // The prompt needs a name to address; the label shows that none is set.
+  const onSuggest = () => suggestion.suggest(file.tree, history, npcName === '' ? 'NPC' : npcName);
+
+  return (
+    <div className="dialogue-editor">
+      <EditorHeader
+        nodeId={nodeId}
+        canGoBack={history.length > 1}
+        message={suggestion.message}
+        onBack={onBack}
+      />
+      <NodeFields
+        node={node}
+        speakerName={npcName === '' ? 'N/A' : npcName}
+        suggesting={suggestion.busy}
+        onLineChange={onLineChange}
+        onNotesChange={onNotesChange}
+        onWtgChange={onWtgChange}
+        onSuggest={onSuggest}
+      />
+      <PlayerResponses
+        options={node.options}
+        onFieldChange={onOptionFieldChange}
+        onJump={onJump}
+        onAddResponse={onAddResponse}
+      />
+    </div>
+  );
 }
