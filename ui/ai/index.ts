@@ -1,4 +1,6 @@
 // Public API of the AI line suggestion: the service client and the suggestion itself.
-export { GenerativeServiceClient, ApiError, readApiKey } from './client.ts';
-export type { GenerateContentResult } from './client.ts';
+export { GenerativeServiceClient } from './client.ts';
+export { ApiError } from './apiError.ts';
+export { readApiKey } from './apiKey.ts';
+export { GenerateContentResult } from './generateContentResult.ts';
 export { suggestLine, SUGGESTION_FAILED_MESSAGE } from './suggestLine.ts';
