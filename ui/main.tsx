@@ -1,15 +1,15 @@
+import './views/theme.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { GenerativeServiceClient, readApiKey } from './ai/index.ts';
 import { App } from './views/App.tsx';
 import { ServiceClientContext } from './views/ServiceClientContext.ts';
-import './views/theme.css';
-
-// The page's one service client, made before the first view is shown.
-const serviceClient = new GenerativeServiceClient(readApiKey(globalThis));
 
 const rootElement = document.getElementById('root');
 if (rootElement === null) throw new Error('Could not find root element to mount to');
+
+// The page's one service client, made before the first view is shown.
+const serviceClient = new GenerativeServiceClient(readApiKey(globalThis));
 
 createRoot(rootElement).render(
   <StrictMode>

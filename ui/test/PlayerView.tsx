@@ -1,6 +1,8 @@
-// TEMPORARY placeholder: filled in by its own issue.
 import type { Dispatch, SetStateAction } from 'react';
 import type { DialogueFile } from '../document/index.ts';
+import './testMode.css';
+import { currentNode, responseCaption, speakerCaption } from './testSession.ts';
+
 interface Props {
   file: DialogueFile;
   history: readonly string[];
@@ -8,6 +10,64 @@ interface Props {
   onExit: () => void;
 }
 
-export function PlayerView(_props: Props) {
-  return <div>PlayerView</div>;
+/** Plays the conversation from the last node of the path; every response can be chosen. */
+export function PlayerView({ file, history, setHistory, onExit }: Props) {
+  const node = currentNode(file, history);
+
+  if (node === null) {
+    return (
+      <div className="overlay-container" style={{ color: 'var(--error-color)' }}>
+        <h3>Error</h3>
+        <p>Current dialogue node not found.</p>
+        <p>This could mean the dialogue path has ended or a link is broken.</p>
+        <div className="overlay-controls">
+          <button type="button" className="button secondary" onClick={onExit}>
+            Exit Test
+          </button>
+        </div>
+      </div>
+    );
+  }
+
+  return (
+    <div className="overlay-container">
+      <div className="player-view-content">
+        <div className="player-view-npc-line">
+          <p className="speaker">{speakerCaption(file.metadata)}</p>
+          <p className="line">{node.line}</p>
+        </div>
+        <div className="player-view-options">
+          {node.options.length === 0 ? (
+            <p
+              style={{
+                color: 'var(--text-color-secondary)',
+                fontStyle: 'italic',
+                textAlign: 'center',
+              }}
+            >
+              -- End of Conversation --
+            </p>
+          ) : (
+            node.options.map((option, index) => (
+              // Keyed by place, so keyboard focus stays on the row through a step.
+              <button
+                type="button"
+                key={index}
+                className="player-option-button"
+                // Appended to the latest path, not the one this view was drawn from.
+                onClick={() => setHistory((path) => [...path, option.linkto])}
+              >
+                {responseCaption(index, option.playertext)}
+              </button>
+            ))
+          )}
+        </div>
+      </div>
+      <div className="overlay-controls">
+        <button type="button" className="button secondary" onClick={onExit}>
+          Exit Test Mode
+        </button>
+      </div>
+    </div>
+  );
 }

@@ -1,15 +1,11 @@
-import { useCallback, useState } from 'react';
-import {
-  DEFAULT_DIALOGUE,
-  newDefaultDialogue,
-  parseDialogueScript,
-  type DialogueFile,
-} from '../document/index.ts';
+import { useCallback, useReducer } from 'react';
+import { parseDialogueScript, type DialogueFile } from '../document/index.ts';
 import { DialogueVisualizer } from '../flow/DialogueVisualizer.tsx';
 import { PlayerView } from '../test/PlayerView.tsx';
 import { TestSetup } from '../test/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
+import { INITIAL_APP_STATE, appReducer, importErrorMessage, type Update } from './appState.ts';
 import { ChangelogPage } from './ChangelogPage.tsx';
 import { DialogueEditor } from './DialogueEditor.tsx';
 import { DownloadsPage } from './DownloadsPage.tsx';
@@ -21,69 +17,42 @@ import type { ViewId } from './viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
 
-/** The root view: owns all application state and the handlers that replace it. */
+/**
+ * The root view: owns all application state. Every handler goes through one reducer,
+ * so each change is applied to the latest state, never to what a view saw earlier.
+ */
 export function App() {
-  const [file, setFile] = useState<DialogueFile>(DEFAULT_DIALOGUE);
-  const [view, setView] = useState<ViewId>('front_page');
-  const [history, setHistory] = useState<readonly string[]>(['root']);
-  const [importError, setImportError] = useState<string | null>(null);
-  const [testSnapshot, setTestSnapshot] = useState<DialogueFile | null>(null);
+  const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
+  const { file, view, history, importError, testSnapshot } = state;
 
-  const onNew = useCallback(() => {
-    setFile(newDefaultDialogue());
-    setHistory(['root']);
-    setImportError(null);
-    setView('editor');
-  }, []);
+  const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
+  const setFile = useCallback(
+    (update: Update<DialogueFile>) => dispatch({ type: 'setFile', update }),
+    [],
+  );
+  const setHistory = useCallback(
+    (update: Update<readonly string[]>) => dispatch({ type: 'setHistory', update }),
+    [],
+  );
 
+  const onNew = useCallback(() => dispatch({ type: 'new' }), []);
   const onImport = useCallback((text: string) => {
     let loaded: DialogueFile;
     try {
       loaded = parseDialogueScript(text);
     } catch (error) {
       console.error('NPD Parsing Error:', error);
-      const message =
-        error instanceof Error && error.message !== ''
-          ? error.message
-          : 'An unknown error occurred during import.';
-      setImportError(`Failed to parse .npd file: ${message}`);
-      setView('front_page');
+      dispatch({ type: 'importFailed', message: importErrorMessage(error) });
       return;
     }
-    setFile(loaded);
-    setHistory([loaded.rootId]);
-    setImportError(null);
-    setView('editor');
+    dispatch({ type: 'imported', file: loaded });
   }, []);
-
-  const onMainMenu = useCallback(() => setView('front_page'), []);
-
-  const onTest = useCallback(() => {
-    setTestSnapshot(file);
-    setView('test_setup');
-  }, [file]);
-
-  const onStartTest = useCallback(
-    (nodeId: string) => {
-      if (testSnapshot !== null) setFile(testSnapshot);
-      setHistory([nodeId]);
-      setTestSnapshot(null);
-      setView('player_view');
-    },
-    [testSnapshot],
-  );
-
-  const onCancel = useCallback(() => {
-    setTestSnapshot(null);
-    setView('editor');
-  }, []);
-
-  const onExit = useCallback(() => setView('editor'), []);
-
-  const onNodeClick = useCallback(
-    (nodeId: string) => setHistory((current) => [...current, nodeId]),
-    [],
-  );
+  const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
+  const onTest = useCallback(() => dispatch({ type: 'test' }), []);
+  const onStartTest = useCallback((nodeId: string) => dispatch({ type: 'startTest', nodeId }), []);
+  const onCancel = useCallback(() => dispatch({ type: 'cancelTest' }), []);
+  const onExit = useCallback(() => dispatch({ type: 'exitTest' }), []);
+  const onNodeClick = useCallback((nodeId: string) => dispatch({ type: 'nodeClick', nodeId }), []);
 
   return (
     <div className="app-container">

@@ -1,6 +1,15 @@
-// TEMPORARY placeholder: filled in by its own issue.
-type Props = Record<string, never>;
+import { memo } from 'react';
 
-export function AppHeader(_props: Props) {
-  return <div>AppHeader</div>;
-}
+/** The title block at the top of every view. */
+export const AppHeader = memo(function AppHeader() {
+  return (
+    <div className="header-content">
+      <div className="header-deco left" />
+      <div className="title">
+        <h1 className="font-special-elite">Cinderwake Dialogue Creator</h1>
+        <h2>[ Novaro Edition v2.1.0 ]</h2>
+      </div>
+      <div className="header-deco right" />
+    </div>
+  );
+});

@@ -1,5 +1,7 @@
-// TEMPORARY placeholder: filled in by its own issue.
+import './frontPage.css';
+import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
 import type { ViewId } from './viewIds.ts';
+
 interface Props {
   setView: (view: ViewId) => void;
   onImport: (text: string) => void;
@@ -7,6 +9,44 @@ interface Props {
   onNew: () => void;
 }
 
-export function FrontPage(_props: Props) {
-  return <div>FrontPage</div>;
+/** The main menu the program opens with; also where a failed import is reported. */
+export function FrontPage({ setView, onImport, importError, onNew }: Props) {
+  const picker = useDialogueFilePicker(onImport);
+
+  return (
+    <div className="page-container">
+      <div className="front-page-content">
+        <h1 className="font-special-elite">Welcome to the KVX</h1>
+        <p>Cinderwake Dialogue Creator - Novaro Edition</p>
+        <div className="menu-divider">Please select an option:</div>
+        <div className="main-menu">
+          <button type="button" className="menu-button" onClick={onNew}>
+            [ NEW DIALOGUE ]
+          </button>
+          <button type="button" className="menu-button" onClick={picker.open}>
+            [ LOAD DIALOGUE (.npd) ]
+          </button>
+          <button type="button" className="menu-button" onClick={() => setView('news')}>
+            [ NEWS &amp; UPDATES ]
+          </button>
+          <button type="button" className="menu-button" onClick={() => setView('changelog')}>
+            [ CHANGELOG ]
+          </button>
+          <button type="button" className="menu-button" onClick={() => setView('downloads')}>
+            [ DOWNLOADS ]
+          </button>
+        </div>
+        <input {...picker.inputProps} />
+        {importError !== null && (
+          <p className="error-message" role="alert">
+            {importError}
+          </p>
+        )}
+      </div>
+      <div className="page-footer-note">
+        <p>This terminal is the property of Termak Industries.</p>
+        <p>Unauthorized access is strictly prohibited.</p>
+      </div>
+    </div>
+  );
 }

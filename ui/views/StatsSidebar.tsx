@@ -1,9 +1,37 @@
-// TEMPORARY placeholder: filled in by its own issue.
-import type { DialogueFile } from '../document/index.ts';
+import { nodeCount, type DialogueFile } from '../document/index.ts';
+import './sidebar.css';
+
 interface Props {
   file: DialogueFile;
 }
 
-export function StatsSidebar(_props: Props) {
-  return <div>StatsSidebar</div>;
+// Any fixed picture will do; without network its alternative text stands in.
+const EMPLOYEE_PICTURE = 'https://picsum.photos/seed/cheerling/128/128';
+
+function shown(value: string | undefined): string {
+  return value === undefined || value === '' ? 'N/A' : value;
+}
+
+/** Speaker, location and size of the document, and the employee of the month. */
+export function StatsSidebar({ file }: Props) {
+  return (
+    <aside className="sidebar">
+      <h3>STATS</h3>
+      <div className="stats-grid">
+        <span>NPC Name</span>
+        <span>{shown(file.metadata.get('NPCName'))}</span>
+        <span>Location</span>
+        <span>{shown(file.metadata.get('Location'))}</span>
+        <span>Nodes</span>
+        <span>{nodeCount(file)}</span>
+      </div>
+      <div className="eotm-content">
+        <hr />
+        <h3>Employee of the Month</h3>
+        <img src={EMPLOYEE_PICTURE} alt="Cheerling" width={128} height={128} />
+        <p>CHEERLING</p>
+        <p>For always demonstrating a positive attitude!</p>
+      </div>
+    </aside>
+  );
 }

@@ -1,5 +1,8 @@
-// TEMPORARY placeholder: filled in by its own issue.
 import type { DialogueFile } from '../document/index.ts';
+import { downloadDialogue } from './downloadDialogue.ts';
+import './toolbar.css';
+import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
+
 interface Props {
   onNew: () => void;
   onImport: (text: string) => void;
@@ -8,6 +11,34 @@ interface Props {
   onMainMenu: () => void;
 }
 
-export function Toolbar(_props: Props) {
-  return <div>Toolbar</div>;
+/** The command row under the title in the editor and test views. */
+export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: Props) {
+  const picker = useDialogueFilePicker(onImport);
+
+  return (
+    <div className="toolbar">
+      <button type="button" className="toolbar-button" onClick={onMainMenu}>
+        [ Main Menu ]
+      </button>
+      <div className="toolbar-divider" />
+      <button type="button" className="toolbar-button" onClick={onNew}>
+        [ New ]
+      </button>
+      <button type="button" className="toolbar-button" onClick={picker.open}>
+        [ Load .npd ]
+      </button>
+      <button
+        type="button"
+        className="toolbar-button"
+        onClick={() => downloadDialogue(dialogueFile)}
+      >
+        [ Export .npd ]
+      </button>
+      <div className="toolbar-divider" />
+      <button type="button" className="toolbar-button" onClick={onTest}>
+        [ Test Dialogue ]
+      </button>
+      <input {...picker.inputProps} />
+    </div>
+  );
 }

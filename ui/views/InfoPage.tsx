@@ -1,0 +1,26 @@
+import type { ReactNode } from 'react';
+import { ArrowLeftIcon } from './icons.tsx';
+import './infoPages.css';
+import type { ViewId } from './viewIds.ts';
+
+interface Props {
+  title: string;
+  setView: (view: ViewId) => void;
+  children: ReactNode;
+}
+
+/** The frame shared by the read-only pages: a back button, the title, scrolling content. */
+export function InfoPage({ title, setView, children }: Props) {
+  return (
+    <div className="page-container">
+      <div className="page-header">
+        <button type="button" className="back-button" onClick={() => setView('front_page')}>
+          <ArrowLeftIcon />
+          <span>Main Menu</span>
+        </button>
+        <h3 className="font-special-elite">{title}</h3>
+      </div>
+      <div className="page-content">{children}</div>
+    </div>
+  );
+}

@@ -1,0 +1,185 @@
+import { describe, expect, test } from 'vitest';
+import {
+  DEFAULT_DIALOGUE,
+  KeyedMap,
+  updateNodeField,
+  type DialogueFile,
+  type DialogueNode,
+} from '../document/index.ts';
+import {
+  INITIAL_APP_STATE,
+  appReducer,
+  importErrorMessage,
+  type AppAction,
+  type AppState,
+} from './appState.ts';
+
+function fakeNode(id: string, line = `line of ${id}`): DialogueNode {
+  return { id, line, notes: '', is_wtg: false, options: [] };
+}
+
+function fakeFile(rootId: string, ...ids: string[]): DialogueFile {
+  return {
+    metadata: KeyedMap.from([['NPCName', 'Guard']]),
+    tree: KeyedMap.from([rootId, ...ids].map((id) => [id, fakeNode(id)] as const)),
+    rootId,
+  };
+}
+
+const loaded = fakeFile('start', 'a', 'b');
+const snapshot = fakeFile('snap', 'x');
+
+/** A state in the middle of work: a loaded document, a path, an old error and a snapshot. */
+const busy: AppState = {
+  file: loaded,
+  view: 'player_view',
+  history: ['start', 'a', 'b'],
+  importError: 'Failed to parse .npd file: earlier',
+  testSnapshot: snapshot,
+};
+
+describe('start state', () => {
+  test('front page, the default document, the path at "root", nothing else', () => {
+    expect(INITIAL_APP_STATE).toEqual({
+      file: DEFAULT_DIALOGUE,
+      view: 'front_page',
+      history: ['root'],
+      importError: null,
+      testSnapshot: null,
+    });
+  });
+});
+
+describe('handlers', () => {
+  // Each row: the action, and the state it must leave behind when applied to `busy`.
+  test.each<[string, AppAction, Partial<AppState>]>([
+    [
+      'imported installs the document at its own root and clears the error',
+      { type: 'imported', file: fakeFile('intro', 'x') },
+      {
+        file: fakeFile('intro', 'x'),
+        history: ['intro'],
+        importError: null,
+        view: 'editor',
+      },
+    ],
+    [
+      'importFailed keeps document and path',
+      { type: 'importFailed', message: 'Failed to parse .npd file: broken' },
+      { importError: 'Failed to parse .npd file: broken', view: 'front_page' },
+    ],
+    ['setView switches the view only', { type: 'setView', view: 'news' }, { view: 'news' }],
+    [
+      'test snapshots the current document',
+      { type: 'test' },
+      { testSnapshot: loaded, view: 'test_setup' },
+    ],
+    [
+      'startTest plays the snapshot from the chosen node',
+      { type: 'startTest', nodeId: 'x' },
+      { file: snapshot, history: ['x'], testSnapshot: null, view: 'player_view' },
+    ],
+    [
+      'cancelTest drops the snapshot',
+      { type: 'cancelTest' },
+      { testSnapshot: null, view: 'editor' },
+    ],
+    ['exitTest keeps the path the test made', { type: 'exitTest' }, { view: 'editor' }],
+    [
+      'nodeClick appends, even the current node again',
+      { type: 'nodeClick', nodeId: 'b' },
+      { history: ['start', 'a', 'b', 'b'] },
+    ],
+  ])('%s', (_name, action, changed) => {
+    expect(appReducer(busy, action)).toEqual({ ...busy, ...changed });
+  });
+
+  test('new installs a fresh default document at "root" and keeps the snapshot', () => {
+    const next = appReducer(busy, { type: 'new' });
+    expect(next).toEqual({
+      ...busy,
+      file: DEFAULT_DIALOGUE,
+      history: ['root'],
+      importError: null,
+      view: 'editor',
+    });
+    // A fresh copy: editing it must not reach the constant.
+    expect(next.file).not.toBe(DEFAULT_DIALOGUE);
+  });
+
+  test('startTest without a snapshot plays the current document', () => {
+    const next = appReducer({ ...busy, testSnapshot: null }, { type: 'startTest', nodeId: 'a' });
+    expect(next.file).toBe(loaded);
+    expect(next.history).toEqual(['a']);
+  });
+
+  test('the snapshot outlives later edits of the document', () => {
+    let state = appReducer({ ...busy, view: 'editor' }, { type: 'test' });
+    const edited = updateNodeField(loaded, 'start', 'line', 'changed meanwhile');
+    state = appReducer(state, { type: 'setFile', update: edited });
+    state = appReducer(state, { type: 'startTest', nodeId: 'start' });
+    expect(state.file.tree.get('start')?.line).toBe('line of start');
+  });
+
+  test('a test taken again overwrites the snapshot left by the main menu', () => {
+    let state = appReducer({ ...busy, view: 'editor', testSnapshot: null }, { type: 'test' });
+    state = appReducer(state, { type: 'setView', view: 'front_page' });
+    expect(state.testSnapshot).toBe(loaded);
+    state = appReducer(state, { type: 'new' });
+    state = appReducer(state, { type: 'test' });
+    expect(state.testSnapshot).toBe(state.file);
+    expect(state.testSnapshot).not.toBe(loaded);
+  });
+});
+
+describe('setters apply functions to the latest value', () => {
+  test('two queued document edits both survive', () => {
+    const first = (file: DialogueFile) => updateNodeField(file, 'a', 'line', 'first');
+    const second = (file: DialogueFile) => updateNodeField(file, 'b', 'line', 'second');
+    let state = appReducer(busy, { type: 'setFile', update: first });
+    state = appReducer(state, { type: 'setFile', update: second });
+    expect(state.file.tree.get('a')?.line).toBe('first');
+    expect(state.file.tree.get('b')?.line).toBe('second');
+  });
+
+  test('path steps queued one after another all land', () => {
+    const step = (id: string) => (path: readonly string[]) => [...path, id];
+    let state = appReducer(busy, { type: 'setHistory', update: step('a') });
+    state = appReducer(state, { type: 'setHistory', update: step('start') });
+    expect(state.history).toEqual(['start', 'a', 'b', 'a', 'start']);
+  });
+
+  test.each<[string, AppAction]>([
+    ['an edit that changes nothing', { type: 'setFile', update: (file) => file }],
+    ['the same path', { type: 'setHistory', update: (path) => path }],
+    ['the view already shown', { type: 'setView', view: 'player_view' }],
+    ['exit while the editor is shown', { type: 'exitTest' }],
+  ])('%s keeps the very same state (no redraw)', (_name, action) => {
+    const state = { ...busy, view: action.type === 'exitTest' ? 'editor' : busy.view } as AppState;
+    expect(appReducer(state, action)).toBe(state);
+  });
+});
+
+describe('import failure message', () => {
+  test.each<[string, unknown, string]>([
+    [
+      'the reader message',
+      new Error('Invalid or empty NPD file: No valid root node found.'),
+      'Failed to parse .npd file: Invalid or empty NPD file: No valid root node found.',
+    ],
+    [
+      'an error without text',
+      new Error(''),
+      'Failed to parse .npd file: An unknown error occurred during import.',
+    ],
+    [
+      'a thrown string',
+      'oops',
+      'Failed to parse .npd file: An unknown error occurred during import.',
+    ],
+    ['null', null, 'Failed to parse .npd file: An unknown error occurred during import.'],
+    ['an object carrying a message', { message: 'odd' }, 'Failed to parse .npd file: odd'],
+  ])('%s', (_name, failure, expected) => {
+    expect(importErrorMessage(failure)).toBe(expected);
+  });
+});

@@ -1,0 +1,103 @@
+import { DEFAULT_DIALOGUE, newDefaultDialogue, type DialogueFile } from '../document/index.ts';
+import type { ViewId } from './viewIds.ts';
+
+/** Everything the page remembers; replaced as a whole on every change. */
+export interface AppState {
+  readonly file: DialogueFile;
+  readonly view: ViewId;
+  /** The node path; its last element is the current node. Never empty. */
+  readonly history: readonly string[];
+  readonly importError: string | null;
+  /** The document as it stood when a test was set up. */
+  readonly testSnapshot: DialogueFile | null;
+}
+
+/** A new value, or a function of the latest one (so late results never undo edits). */
+export type Update<T> = T | ((previous: T) => T);
+
+export type AppAction =
+  | { readonly type: 'new' }
+  | { readonly type: 'imported'; readonly file: DialogueFile }
+  | { readonly type: 'importFailed'; readonly message: string }
+  | { readonly type: 'setView'; readonly view: ViewId }
+  | { readonly type: 'test' }
+  | { readonly type: 'startTest'; readonly nodeId: string }
+  | { readonly type: 'cancelTest' }
+  | { readonly type: 'exitTest' }
+  | { readonly type: 'nodeClick'; readonly nodeId: string }
+  | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
+  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> };
+
+export const INITIAL_APP_STATE: AppState = {
+  file: DEFAULT_DIALOGUE,
+  view: 'front_page',
+  history: ['root'],
+  importError: null,
+  testSnapshot: null,
+};
+
+const UNKNOWN_IMPORT_FAILURE = 'An unknown error occurred during import.';
+
+/** The line the front page shows after a failed import. */
+export function importErrorMessage(failure: unknown): string {
+  const message = (failure as { message?: unknown } | null | undefined)?.message;
+  const reason = typeof message === 'string' && message !== '' ? message : UNKNOWN_IMPORT_FAILURE;
+  return `Failed to parse .npd file: ${reason}`;
+}
+
+function apply<T>(update: Update<T>, previous: T): T {
+  return typeof update === 'function' ? (update as (previous: T) => T)(previous) : update;
+}
+
+/** Copies `state` with `changes`, or returns `state` itself when nothing differs. */
+function change(state: AppState, changes: Partial<AppState>): AppState {
+  const keys = Object.keys(changes) as (keyof AppState)[];
+  if (keys.every((key) => state[key] === changes[key])) return state;
+  return { ...state, ...changes };
+}
+
+/** Every handler of the root view, applied to the latest state. */
+export function appReducer(state: AppState, action: AppAction): AppState {
+  switch (action.type) {
+    case 'new':
+      return {
+        ...state,
+        file: newDefaultDialogue(),
+        history: ['root'],
+        importError: null,
+        view: 'editor',
+      };
+    case 'imported':
+      return {
+        ...state,
+        file: action.file,
+        history: [action.file.rootId],
+        importError: null,
+        view: 'editor',
+      };
+    case 'importFailed':
+      return change(state, { importError: action.message, view: 'front_page' });
+    case 'setView':
+      return change(state, { view: action.view });
+    case 'test':
+      return change(state, { testSnapshot: state.file, view: 'test_setup' });
+    case 'startTest':
+      return {
+        ...state,
+        file: state.testSnapshot ?? state.file,
+        history: [action.nodeId],
+        testSnapshot: null,
+        view: 'player_view',
+      };
+    case 'cancelTest':
+      return change(state, { testSnapshot: null, view: 'editor' });
+    case 'exitTest':
+      return change(state, { view: 'editor' });
+    case 'nodeClick':
+      return { ...state, history: [...state.history, action.nodeId] };
+    case 'setFile':
+      return change(state, { file: apply(action.update, state.file) });
+    case 'setHistory':
+      return change(state, { history: apply(action.update, state.history) });
+  }
+}
