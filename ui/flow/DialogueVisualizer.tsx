@@ -1,5 +1,11 @@
-// TEMPORARY placeholder: filled in by its own issue.
+import { useMemo, useState } from 'react';
 import type { NodeMap } from '../document/index.ts';
+import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
+import { speakerLabel } from './flowGeometry.ts';
+import { FlowBoxGroup } from './FlowBoxGroup.tsx';
+import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
+import './flow.css';
+
 interface Props {
   tree: NodeMap;
   rootId: string;
@@ -8,6 +14,56 @@ interface Props {
   currentNodeId: string;
 }
 
-export function DialogueVisualizer(_props: Props) {
-  return <div>DialogueVisualizer</div>;
+/** The conversation as a left-to-right chart; clicking a box makes its node current. */
+export function DialogueVisualizer({
+  tree,
+  rootId,
+  speakerName,
+  onNodeClick,
+  currentNodeId,
+}: Props) {
+  // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
+  const [chartFor] = useState(createFlowChartCache);
+  const chart = useMemo(() => chartFor(tree, rootId), [chartFor, tree, rootId]);
+
+  if (chart.layout.nodes.length === 0) {
+    return <div className="visualizer-wrapper">No dialogue tree to display.</div>;
+  }
+
+  const speaker = speakerLabel(speakerName);
+  const currentIndex = chart.layout.indexById.get(currentNodeId);
+  const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
+
+  return (
+    <div className="visualizer-wrapper">
+      <h3>Dialogue Flow</h3>
+      <svg width="100%" height="calc(100% - 70px)" viewBox={chart.viewBox}>
+        <defs>
+          <marker
+            id="arrow"
+            viewBox="0 0 10 10"
+            refX={8}
+            refY={5}
+            markerWidth={6}
+            markerHeight={6}
+            orient="auto-start-reverse"
+          >
+            <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
+          </marker>
+        </defs>
+        {chart.edgeGroups.map((edges, group) => (
+          <FlowEdgeGroup key={group} edges={edges} />
+        ))}
+        {chart.boxGroups.map((nodes, group) => (
+          <FlowBoxGroup
+            key={group}
+            nodes={nodes}
+            currentId={group === currentGroup ? currentNodeId : null}
+            speaker={speaker}
+            onNodeClick={onNodeClick}
+          />
+        ))}
+      </svg>
+    </div>
+  );
 }

@@ -1,0 +1,68 @@
+import { memo, type KeyboardEvent } from 'react';
+import { linePreview } from './flowGeometry.ts';
+import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
+
+const TEXT_INSET = 8;
+
+interface Props {
+  id: string;
+  x: number;
+  y: number;
+  line: string;
+  speaker: string;
+  current: boolean;
+  onNodeClick: (nodeId: string) => void;
+}
+
+/** One node box. Takes only what it shows, so an edit elsewhere in the node skips it. */
+export const FlowBox = memo(function FlowBox({
+  id,
+  x,
+  y,
+  line,
+  speaker,
+  current,
+  onNodeClick,
+}: Props) {
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault();
+    onNodeClick(id);
+  };
+  return (
+    <g
+      className="flow-node"
+      transform={`translate(${x}, ${y - BOX_HEIGHT / 2})`}
+      tabIndex={0}
+      role="button"
+      aria-label={`Node ${id}`}
+      aria-current={current ? 'true' : undefined}
+      onClick={() => onNodeClick(id)}
+      onKeyDown={onKeyDown}
+    >
+      <rect
+        className="node-rect"
+        width={BOX_WIDTH}
+        height={BOX_HEIGHT}
+        rx={4}
+        ry={4}
+        strokeWidth={2}
+        stroke={current ? 'var(--accent-color-primary)' : 'var(--border-color)'}
+        fill={current ? 'var(--bg-color-light)' : 'var(--bg-color-dark)'}
+      />
+      <foreignObject
+        className="node-text"
+        x={TEXT_INSET}
+        y={TEXT_INSET}
+        width={BOX_WIDTH - 2 * TEXT_INSET}
+        height={BOX_HEIGHT - 2 * TEXT_INSET}
+      >
+        <div className="node-text-block">
+          <p className="node-speaker">{speaker}</p>
+          <p className="node-line">{linePreview(line)}</p>
+          <p className="node-id">{`ID: ${id}`}</p>
+        </div>
+      </foreignObject>
+    </g>
+  );
+});

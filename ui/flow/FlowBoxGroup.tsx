@@ -1,0 +1,32 @@
+import { memo } from 'react';
+import { FlowBox } from './FlowBox.tsx';
+import type { FlowNode } from './layoutDialogueFlow.ts';
+
+interface Props {
+  nodes: readonly FlowNode[];
+  /** The current node's id when its box is in this group, else null. */
+  currentId: string | null;
+  speaker: string;
+  onNodeClick: (nodeId: string) => void;
+}
+
+/** A run of boxes. Unchanged groups keep their props, so React skips them whole. */
+export const FlowBoxGroup = memo(function FlowBoxGroup({
+  nodes,
+  currentId,
+  speaker,
+  onNodeClick,
+}: Props) {
+  return nodes.map((node) => (
+    <FlowBox
+      key={node.id}
+      id={node.id}
+      x={node.x}
+      y={node.y}
+      line={node.data.line}
+      speaker={speaker}
+      current={node.id === currentId}
+      onNodeClick={onNodeClick}
+    />
+  ));
+});

@@ -1,0 +1,22 @@
+import { memo } from 'react';
+import { edgePath } from './flowGeometry.ts';
+
+interface Props {
+  x1: number;
+  y1: number;
+  x2: number;
+  y2: number;
+}
+
+/** One arrow from the middle of a box's right side to the middle of a box's left side. */
+export const FlowEdge = memo(function FlowEdge({ x1, y1, x2, y2 }: Props) {
+  return (
+    <path
+      d={edgePath(x1, y1, x2, y2)}
+      stroke="var(--border-color)"
+      strokeWidth={2}
+      fill="none"
+      markerEnd="url(#arrow)"
+    />
+  );
+});

@@ -1,0 +1,125 @@
+import type { NodeMap } from '../document/index.ts';
+import { flowViewBox } from './flowGeometry.ts';
+import {
+  BOX_WIDTH,
+  EMPTY_FLOW_LAYOUT,
+  layoutDialogueFlow,
+  type FlowLayout,
+  type FlowNode,
+} from './layoutDialogueFlow.ts';
+
+/**
+ * Boxes and edges are handed to the view in groups of this many, so that an edit
+ * re-renders one group and lets React skip the others by identity.
+ */
+export const GROUP_SIZE = 64;
+
+/** An edge whose two ends both have boxes: from the source's right side to the target's left. */
+export interface DrawnEdge {
+  readonly x1: number;
+  readonly y1: number;
+  readonly x2: number;
+  readonly y2: number;
+}
+
+/** What the view draws for one layout. */
+export interface FlowChart {
+  readonly layout: FlowLayout;
+  readonly viewBox: string;
+  /** Boxes in placing order. A group whose boxes are all unchanged is the previous array. */
+  readonly boxGroups: readonly (readonly FlowNode[])[];
+  /** Drawable edges in walk order, grouped and reused like the boxes. */
+  readonly edgeGroups: readonly (readonly DrawnEdge[])[];
+}
+
+export const EMPTY_FLOW_CHART: FlowChart = Object.freeze({
+  layout: EMPTY_FLOW_LAYOUT,
+  viewBox: '',
+  boxGroups: Object.freeze([]),
+  edgeGroups: Object.freeze([]),
+});
+
+/**
+ * Builds the drawing of `layout`, taking over from `previous` every edge, box group and
+ * edge group that came out the same, so an edit leaves most of the drawing untouched.
+ */
+export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowChart {
+  if (layout.nodes.length === 0) return EMPTY_FLOW_CHART;
+  const { nodes, edges, indexById } = layout;
+
+  const previousEdges = previous?.edgeGroups;
+  const drawn: DrawnEdge[] = [];
+  for (const edge of edges) {
+    const sourceIndex = indexById.get(edge.sourceId);
+    const targetIndex = indexById.get(edge.targetId);
+    // An edge to a node that has no box is kept in the layout but not drawn.
+    if (sourceIndex === undefined || targetIndex === undefined) continue;
+    const source = nodes[sourceIndex]!;
+    const target = nodes[targetIndex]!;
+    const x1 = source.x + BOX_WIDTH;
+    const y1 = source.y;
+    const x2 = target.x;
+    const y2 = target.y;
+    const position = drawn.length;
+    const before = previousEdges?.[Math.floor(position / GROUP_SIZE)]?.[position % GROUP_SIZE];
+    drawn.push(
+      before !== undefined &&
+        before.x1 === x1 &&
+        before.y1 === y1 &&
+        before.x2 === x2 &&
+        before.y2 === y2
+        ? before
+        : { x1, y1, x2, y2 },
+    );
+  }
+
+  return {
+    layout,
+    viewBox: flowViewBox(nodes),
+    boxGroups: groupItems(nodes, previous?.boxGroups),
+    edgeGroups: groupItems(drawn, previousEdges),
+  };
+}
+
+/** Cuts `items` into groups, reusing each previous group whose items are all the same objects. */
+function groupItems<T>(
+  items: readonly T[],
+  previousGroups: readonly (readonly T[])[] | undefined,
+): (readonly T[])[] {
+  const groups: (readonly T[])[] = [];
+  for (let start = 0; start < items.length; start += GROUP_SIZE) {
+    const end = Math.min(start + GROUP_SIZE, items.length);
+    const before = previousGroups?.[groups.length];
+    groups.push(
+      before !== undefined && sameItems(before, items, start, end)
+        ? before
+        : items.slice(start, end),
+    );
+  }
+  return groups;
+}
+
+function sameItems<T>(group: readonly T[], items: readonly T[], start: number, end: number) {
+  if (group.length !== end - start) return false;
+  for (let i = start; i < end; i++) if (group[i - start] !== items[i]) return false;
+  return true;
+}
+
+export type FlowChartSource = (tree: NodeMap, rootId: string | undefined) => FlowChart;
+
+/**
+ * Remembers the last chart: the same node map and root give the same chart without
+ * laying out again; a new map is laid out afresh, reusing what stayed the same.
+ */
+export function createFlowChartCache(layOut = layoutDialogueFlow): FlowChartSource {
+  let lastTree: NodeMap | undefined;
+  let lastRootId: string | undefined;
+  let last: FlowChart | undefined;
+  return (tree, rootId) => {
+    if (last !== undefined && tree === lastTree && rootId === lastRootId) return last;
+    last = buildFlowChart(layOut(tree, rootId, last?.layout), last);
+    lastTree = tree;
+    lastRootId = rootId;
+    return last;
+  };
+}

@@ -1,0 +1,132 @@
+import type { DialogueNode, NodeMap } from '../document/index.ts';
+
+export const BOX_WIDTH = 200;
+export const BOX_HEIGHT = 100;
+/** Box width plus the 100-unit gap between columns. */
+export const COLUMN_PITCH = 300;
+/** Box height plus the 50-unit gap between the boxes of one column. */
+export const ROW_PITCH = 150;
+
+/** One laid-out box. `y` is the vertical centre; every column is centred on 0. */
+export interface FlowNode {
+  readonly id: string;
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+  readonly data: DialogueNode;
+}
+
+/** One arrow per player response. `id` is not unique: repeated pairs and "-" in ids collide. */
+export interface FlowEdge {
+  readonly id: string;
+  readonly sourceId: string;
+  readonly targetId: string;
+}
+
+export interface FlowLayout {
+  /** Boxes in the order the walk placed them. */
+  readonly nodes: readonly FlowNode[];
+  /** Edges in the order the walk met the responses. */
+  readonly edges: readonly FlowEdge[];
+  /** Position in `nodes` of each placed node: edge ends are found here, not by searching. */
+  readonly indexById: ReadonlyMap<string, number>;
+}
+
+export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
+  nodes: Object.freeze([]),
+  edges: Object.freeze([]),
+  indexById: new Map(),
+});
+
+/**
+ * Lays the nodes reachable from `rootId` out in columns by the depth of their first
+ * visit in a depth-first, pre-order walk with the responses in list order.
+ *
+ * The walk keeps its own stack, so a chain of any length fits. When `previous` is
+ * given, a box at the same place with the same id, position and node is taken over
+ * as is, so views can tell unchanged boxes by identity.
+ */
+export function layoutDialogueFlow(
+  tree: NodeMap,
+  rootId: string | undefined,
+  previous?: FlowLayout,
+): FlowLayout {
+  if (rootId === undefined || rootId === '') return EMPTY_FLOW_LAYOUT;
+  const root = tree.get(rootId);
+  if (root === undefined) return EMPTY_FLOW_LAYOUT;
+
+  // Walk: placed nodes with their columns, in visiting order.
+  const placedIds: string[] = [];
+  const placedNodes: DialogueNode[] = [];
+  const placedColumns: number[] = [];
+  const indexById = new Map<string, number>();
+  const columnSizes: number[] = [];
+  const edges: FlowEdge[] = [];
+
+  // The stack holds, per node being visited, its id, the node, its column and its next response.
+  const stackIds: string[] = [];
+  const stackNodes: DialogueNode[] = [];
+  const stackColumns: number[] = [];
+  const stackNext: number[] = [];
+
+  // Ids are the keys the walk looked up, which every document keeps equal to `node.id`.
+  const place = (id: string, node: DialogueNode, column: number) => {
+    indexById.set(id, placedNodes.length);
+    placedIds.push(id);
+    placedNodes.push(node);
+    placedColumns.push(column);
+    if (column === columnSizes.length) columnSizes.push(1);
+    else columnSizes[column]! += 1;
+    stackIds.push(id);
+    stackNodes.push(node);
+    stackColumns.push(column);
+    stackNext.push(0);
+  };
+
+  place(rootId, root, 0);
+  while (stackNodes.length > 0) {
+    const top = stackNodes.length - 1;
+    const node = stackNodes[top]!;
+    const next = stackNext[top]!;
+    if (next === node.options.length) {
+      stackIds.pop();
+      stackNodes.pop();
+      stackColumns.pop();
+      stackNext.pop();
+      continue;
+    }
+    stackNext[top] = next + 1;
+    const sourceId = stackIds[top]!;
+    const targetId = node.options[next]!.linkto;
+    edges.push({ id: `${sourceId}-${targetId}`, sourceId, targetId });
+    if (indexById.has(targetId)) continue;
+    const target = tree.get(targetId);
+    // A missing target keeps its edge but gets no box, and is not marked as visited.
+    if (target !== undefined) place(targetId, target, stackColumns[top]! + 1);
+  }
+
+  // Stack each column's boxes in placing order, centred on 0.
+  const columnTaken = new Array<number>(columnSizes.length).fill(0);
+  const previousNodes = previous?.nodes;
+  const nodes: FlowNode[] = new Array<FlowNode>(placedNodes.length);
+  for (let i = 0; i < placedNodes.length; i++) {
+    const id = placedIds[i]!;
+    const data = placedNodes[i]!;
+    const column = placedColumns[i]!;
+    const slot = columnTaken[column]!;
+    columnTaken[column] = slot + 1;
+    const x = column * COLUMN_PITCH;
+    const y = ROW_PITCH * slot - (ROW_PITCH / 2) * (columnSizes[column]! - 1);
+    const before = previousNodes?.[i];
+    nodes[i] =
+      before !== undefined &&
+      before.id === id &&
+      before.data === data &&
+      before.x === x &&
+      before.y === y
+        ? before
+        : { id, x, y, width: BOX_WIDTH, height: BOX_HEIGHT, data };
+  }
+  return { nodes, edges, indexById };
+}
