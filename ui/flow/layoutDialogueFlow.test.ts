@@ -15,8 +15,16 @@ import { layoutDialogueFlow, type FlowEdge, type FlowNode } from './layoutDialog
 const positions = (nodes: readonly FlowNode[]) => nodes.map((n) => [n.id, n.x, n.y]);
 const edgeIds = (edges: readonly FlowEdge[]) => edges.map((e) => e.id);
 
+interface LayoutCase {
+  name: string;
+  links: Record<string, string[]>;
+  boxes: [string, number, number][];
+  edges: string[];
+  viewBox: string;
+}
+
 describe('layoutDialogueFlow places boxes and edges', () => {
-  test.each([
+  test.each<LayoutCase>([
     {
       name: 'the default document',
       links: { root: [] },
