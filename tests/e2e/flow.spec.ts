@@ -1,0 +1,182 @@
+import type { Locator, Page } from '@playwright/test';
+import { test, expect } from './support/fixtures.ts';
+
+async function openNewDialogue(page: Page) {
+  await page.goto('/');
+  await page.getByRole('button', { name: '[ NEW DIALOGUE ]' }).click();
+  await expect(chart(page)).toBeVisible();
+}
+
+const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
+const chart = (page: Page) => wrapper(page).locator('svg');
+const boxes = (page: Page) => chart(page).locator('g.flow-node');
+const box = (page: Page, id: string) => chart(page).getByRole('button', { name: `Node ${id}` });
+const edgePaths = (page: Page) => chart(page).locator(':scope > path');
+const nodeTitle = (page: Page) => page.locator('.dialogue-editor h3');
+const addResponse = (page: Page) => page.getByRole('button', { name: 'Add Response' });
+
+/** Adds a response to the current node and gives the new target's id. */
+async function addResponseTarget(page: Page): Promise<string> {
+  const before = await boxes(page).count();
+  await addResponse(page).click();
+  await expect(boxes(page)).toHaveCount(before + 1);
+  const jump = page.getByRole('button', { name: /^JUMP TO: / }).last();
+  return ((await jump.textContent()) ?? '').replace('JUMP TO: ', '');
+}
+
+async function expectMarked(rect: Locator, current: boolean) {
+  await expect(rect).toHaveAttribute(
+    'stroke',
+    current ? 'var(--accent-color-primary)' : 'var(--border-color)',
+  );
+  await expect(rect).toHaveAttribute(
+    'fill',
+    current ? 'var(--bg-color-light)' : 'var(--bg-color-dark)',
+  );
+}
+
+test.describe('the drawing', () => {
+  test('the default document: heading, sizes, view box, marker and one current box', async ({
+    page,
+    consoleErrors,
+  }) => {
+    await openNewDialogue(page);
+    await expect(wrapper(page).locator('h3')).toHaveText('Dialogue Flow');
+    await expect(chart(page)).toHaveAttribute('width', '100%');
+    await expect(chart(page)).toHaveAttribute('height', 'calc(100% - 70px)');
+    await expect(chart(page)).toHaveAttribute('viewBox', '-25 -75 250 150');
+
+    const marker = chart(page).locator('defs marker#arrow');
+    for (const [name, value] of [
+      ['viewBox', '0 0 10 10'],
+      ['refX', '8'],
+      ['refY', '5'],
+      ['markerWidth', '6'],
+      ['markerHeight', '6'],
+      ['orient', 'auto-start-reverse'],
+    ]) {
+      await expect(marker).toHaveAttribute(name!, value!);
+    }
+    await expect(marker.locator('path')).toHaveAttribute('d', 'M 0 0 L 10 5 L 0 10 z');
+    await expect(marker.locator('path')).toHaveAttribute('fill', 'var(--accent-color-primary)');
+
+    await expect(boxes(page)).toHaveCount(1);
+    await expect(edgePaths(page)).toHaveCount(0);
+    const root = box(page, 'root');
+    await expect(root).toHaveAttribute('transform', 'translate(0, -50)');
+    const rect = root.locator('rect.node-rect');
+    for (const [name, value] of [
+      ['width', '200'],
+      ['height', '100'],
+      ['rx', '4'],
+      ['ry', '4'],
+      ['stroke-width', '2'],
+    ]) {
+      await expect(rect).toHaveAttribute(name!, value!);
+    }
+    await expectMarked(rect, true);
+    const text = root.locator('foreignObject.node-text');
+    await expect(text).toHaveAttribute('x', '8');
+    await expect(text).toHaveAttribute('y', '8');
+    await expect(text).toHaveAttribute('width', '184');
+    await expect(text).toHaveAttribute('height', '84');
+    await expect(text.locator('p')).toHaveText(['Narrator', 'A new story begins...', 'ID: root']);
+    expect(consoleErrors).toEqual([]);
+  });
+
+  test('box fills come from declared colours, not the fallback', async ({ page }) => {
+    await openNewDialogue(page);
+    await addResponseTarget(page);
+    const fills = await boxes(page)
+      .locator('rect.node-rect')
+      .evaluateAll((rects) => rects.map((rect) => getComputedStyle(rect).fill));
+    // An undeclared variable would leave the SVG default, black.
+    expect(fills[0]).toBe('rgb(36, 50, 36)');
+    expect(fills[1]).toBe('rgb(31, 29, 23)');
+  });
+
+  test('two responses: boxes one column right, curves to the middle of their left sides', async ({
+    page,
+    consoleErrors,
+  }) => {
+    await openNewDialogue(page);
+    const first = await addResponseTarget(page);
+    const second = await addResponseTarget(page);
+    await expect(chart(page)).toHaveAttribute('viewBox', '-25 -150 550 300');
+    await expect(box(page, first)).toHaveAttribute('transform', 'translate(300, -125)');
+    await expect(box(page, second)).toHaveAttribute('transform', 'translate(300, 25)');
+    await expect(edgePaths(page)).toHaveCount(2);
+    const drawn = await edgePaths(page).evaluateAll((paths) =>
+      paths.map((path) => [
+        path.getAttribute('d'),
+        path.getAttribute('stroke'),
+        path.getAttribute('stroke-width'),
+        path.getAttribute('fill'),
+        path.getAttribute('marker-end'),
+      ]),
+    );
+    expect(drawn).toEqual([
+      ['M 200 0 C 250 0, 250 -75, 300 -75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
+      ['M 200 0 C 250 0, 250 75, 300 75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
+    ]);
+    // Edges are drawn before boxes, so boxes cover them.
+    const order = await chart(page).evaluate((svg) =>
+      [...svg.children].map((child) => child.tagName),
+    );
+    expect(order).toEqual(['defs', 'path', 'path', 'g', 'g', 'g']);
+    await expect(box(page, first).locator('p')).toHaveText(['Narrator', '...', `ID: ${first}`]);
+    expect(consoleErrors).toEqual([]);
+  });
+
+  test('typing a line redraws its preview, cut at 50 code units', async ({ page }) => {
+    await openNewDialogue(page);
+    const line = page.locator('#line');
+    await line.fill('x'.repeat(50));
+    await expect(box(page, 'root').locator('p').nth(1)).toHaveText('x'.repeat(50));
+    await line.press('End');
+    await line.press('y');
+    await expect(box(page, 'root').locator('p').nth(1)).toHaveText(`${'x'.repeat(50)}...`);
+  });
+});
+
+test.describe('choosing a node', () => {
+  test('a click makes the node current and moves the marking', async ({ page, consoleErrors }) => {
+    await openNewDialogue(page);
+    const target = await addResponseTarget(page);
+    await box(page, target).click();
+    await expect(nodeTitle(page)).toHaveText(`Node: ${target}`);
+    await expectMarked(box(page, target).locator('rect'), true);
+    await expectMarked(box(page, 'root').locator('rect'), false);
+    await expect(box(page, target)).toHaveAttribute('aria-current', 'true');
+    expect(consoleErrors).toEqual([]);
+  });
+
+  test('a click on the current box appends it once more', async ({ page }) => {
+    await openNewDialogue(page);
+    await box(page, 'root').click();
+    // The path is now root, root: one back step still shows the root.
+    const back = page.getByRole('button', { name: 'Back' });
+    await expect(back).toBeVisible();
+    await back.click();
+    await expect(nodeTitle(page)).toHaveText('Node: root');
+    await expect(back).toHaveCount(0);
+  });
+
+  for (const [key, name] of [
+    ['Enter', 'Enter'],
+    [' ', 'Space'],
+  ] as const) {
+    test(`${name} selects a focused box without changing where it is drawn`, async ({ page }) => {
+      await openNewDialogue(page);
+      const target = await addResponseTarget(page);
+      const targetBox = box(page, target);
+      const transform = await targetBox.getAttribute('transform');
+      await targetBox.focus();
+      await expect(targetBox).toBeFocused();
+      await page.keyboard.press(key);
+      await expect(nodeTitle(page)).toHaveText(`Node: ${target}`);
+      await expectMarked(targetBox.locator('rect'), true);
+      await expect(targetBox).toHaveAttribute('transform', transform ?? '');
+    });
+  }
+});
