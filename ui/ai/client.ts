@@ -18,6 +18,7 @@ export class GenerativeServiceClient {
   readonly #endpoint: string;
   readonly #timeoutMs: number;
 
+  /** `endpoint` and `timeoutMs` are for tests; the page uses the defaults. */
   constructor(apiKey: string, endpoint = DEFAULT_ENDPOINT, timeoutMs = DEFAULT_TIMEOUT_MS) {
     this.#apiKey = apiKey;
     this.#endpoint = endpoint.replace(/\/$/, '');
@@ -46,6 +47,7 @@ export class GenerativeServiceClient {
     try {
       const response = await fetch(url, {
         method: 'POST',
+        // WebKitGTK sends this User-Agent; Chromium keeps its own and drops ours silently.
         headers: {
           'Content-Type': 'application/json',
           'User-Agent': CLIENT_IDENTIFICATION,
