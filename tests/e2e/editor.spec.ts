@@ -1,4 +1,5 @@
 import type { Page } from '@playwright/test';
+import { installCommitProbe, takeCommits } from './support/commitProbe.ts';
 import { test, expect } from './support/fixtures.ts';
 
 async function openNewDialogue(page: Page) {
@@ -310,5 +311,28 @@ test.describe('suggestion state of the panel', () => {
     await page.getByRole('button', { name: '[ NEW DIALOGUE ]' }).click();
     await expect(nodeTitle(page)).toHaveText('Node: root');
     await expect(message).toHaveCount(0);
+  });
+});
+
+test.describe('redraws per keystroke', () => {
+  const cardRedraws = (commits: { elsewhere: string[] }[]) =>
+    commits.flatMap((commit) => commit.elsewhere).filter((name) => name === 'option-card').length;
+
+  test('typing redraws only the response card that changed', async ({ page }) => {
+    await installCommitProbe(page);
+    await openNewDialogue(page);
+    for (let i = 0; i < 3; i++) await addResponseButton(page).click();
+    await expect(optionCards(page)).toHaveCount(3);
+    await takeCommits(page);
+
+    await page.locator('#line').pressSequentially('abc');
+    await expect(page.locator('#line')).toHaveValue(/abc/);
+    const lineCommits = await takeCommits(page);
+    expect(lineCommits.flatMap((commit) => commit.elsewhere)).toContain('dialogue-editor');
+    expect(cardRedraws(lineCommits)).toBe(0);
+
+    await optionCards(page).nth(1).getByPlaceholder('Reaction').pressSequentially('xy');
+    await expect(optionCards(page).nth(1).getByPlaceholder('Reaction')).toHaveValue(/xy/);
+    expect(cardRedraws(await takeCommits(page))).toBe(2);
   });
 });
