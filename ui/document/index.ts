@@ -21,5 +21,7 @@ export type {
 } from './model.ts';
 export { updateNodeField, updateOptionField, addResponse } from './edits.ts';
 export { parseDialogueScript, writeDialogueScript, INVALID_FILE_MESSAGE } from './script.ts';
+export type { ReadOptions } from './script.ts';
+export { PLACEHOLDER_LINE } from './placeholders.ts';
 export { decodeFileBytes, exportAddress } from './files.ts';
 export { parseIntCheck } from './intcheck.ts';

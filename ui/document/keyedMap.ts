@@ -1,89 +1,167 @@
+import { compareNumericKeys, insertNumericKey, isNumericKey } from './keyOrder.ts';
+import { vectorFrom, vectorGet, vectorPush, vectorSet, type SlotVector } from './slotVector.ts';
+
+export { isNumericKey } from './keyOrder.ts';
+
+/**
+ * The keys ever stored, in first-stored order, each with its slot number. Only ever
+ * appended to, so it can be shared by every map of one line of edits: a map sees the
+ * slots below its own size and nothing a later map appended.
+ */
+interface KeyRegistry {
+  readonly slots: Map<string, number>;
+  readonly keys: string[];
+  // The keys that are not numeric, in slot order: the tail of every walk.
+  readonly others: string[];
+}
+
+function newRegistry(): KeyRegistry {
+  return { slots: new Map(), keys: [], others: [] };
+}
+
+function appendKey(registry: KeyRegistry, key: string): void {
+  registry.slots.set(key, registry.keys.length);
+  registry.keys.push(key);
+  if (!isNumericKey(key)) registry.others.push(key);
+}
+
 /**
  * An immutable string-keyed map that walks its keys in the document's order:
  * numeric keys ("0", or digits without a leading zero up to 4294967294) ascending,
  * then every other key in the order it was first stored. Storing under a present
  * key keeps its place. Any string is a valid key ("__proto__" included).
+ *
+ * Replacing a value or adding a key copies a few dozen references, not the map, so
+ * editing one node of a large document stays cheap.
  */
 export class KeyedMap<V> {
-  // Entries in first-stored order; the walk order is derived from it lazily.
-  readonly #entries: ReadonlyMap<string, V>;
+  readonly #registry: KeyRegistry;
+  readonly #size: number;
+  readonly #values: SlotVector<V>;
+  // Visible numeric keys in ascending order, and how many non-numeric keys are visible.
+  readonly #numeric: readonly string[];
+  readonly #otherCount: number;
   #walk: readonly string[] | undefined;
 
-  private constructor(entries: ReadonlyMap<string, V>, walk?: readonly string[]) {
-    this.#entries = entries;
+  private constructor(
+    registry: KeyRegistry,
+    size: number,
+    values: SlotVector<V>,
+    numeric: readonly string[],
+    otherCount: number,
+    walk: readonly string[] | undefined,
+  ) {
+    this.#registry = registry;
+    this.#size = size;
+    this.#values = values;
+    this.#numeric = numeric;
+    this.#otherCount = otherCount;
     this.#walk = walk;
   }
 
   static empty<V>(): KeyedMap<V> {
-    return new KeyedMap<V>(new Map());
+    return new KeyedMap<V>(newRegistry(), 0, [], [], 0, undefined);
   }
 
   /** Builds a map by storing the pairs one after the other. */
   static from<V>(pairs: Iterable<readonly [string, V]>): KeyedMap<V> {
-    const entries = new Map<string, V>();
-    for (const [key, value] of pairs) entries.set(key, value);
-    return new KeyedMap(entries);
+    const registry = newRegistry();
+    const values: V[] = [];
+    for (const [key, value] of pairs) {
+      const slot = registry.slots.get(key);
+      if (slot === undefined) {
+        appendKey(registry, key);
+        values.push(value);
+      } else {
+        values[slot] = value;
+      }
+    }
+    const numeric = registry.keys.filter(isNumericKey).sort(compareNumericKeys);
+    return new KeyedMap(
+      registry,
+      values.length,
+      vectorFrom(values),
+      numeric,
+      registry.others.length,
+      undefined,
+    );
   }
 
   get size(): number {
-    return this.#entries.size;
+    return this.#size;
+  }
+
+  #slotOf(key: string): number | undefined {
+    const slot = this.#registry.slots.get(key);
+    return slot !== undefined && slot < this.#size ? slot : undefined;
   }
 
   has(key: string): boolean {
-    return this.#entries.has(key);
+    return this.#slotOf(key) !== undefined;
   }
 
   get(key: string): V | undefined {
-    return this.#entries.get(key);
+    const slot = this.#slotOf(key);
+    return slot === undefined ? undefined : vectorGet(this.#values, slot);
   }
 
   /** A new map with `value` stored under `key`; returns this map when nothing changes. */
   set(key: string, value: V): KeyedMap<V> {
-    const present = this.#entries.has(key);
-    if (present && this.#entries.get(key) === value) return this;
-    const entries = new Map(this.#entries);
-    entries.set(key, value);
-    // Replacing a value keeps every key where it was, so the walk can be shared.
-    return new KeyedMap(entries, present ? this.#walk : undefined);
+    const slot = this.#slotOf(key);
+    if (slot !== undefined) {
+      if (vectorGet(this.#values, slot) === value) return this;
+      // Replacing a value keeps every key where it was, so the walk is shared.
+      return new KeyedMap(
+        this.#registry,
+        this.#size,
+        vectorSet(this.#values, slot, value),
+        this.#numeric,
+        this.#otherCount,
+        this.#walk,
+      );
+    }
+    const numeric = isNumericKey(key);
+    return new KeyedMap(
+      this.#registryWith(key),
+      this.#size + 1,
+      vectorPush(this.#values, this.#size, value),
+      numeric ? insertNumericKey(this.#numeric, key) : this.#numeric,
+      numeric ? this.#otherCount : this.#otherCount + 1,
+      undefined,
+    );
+  }
+
+  // A registry holding this map's keys followed by `key`: the shared one when this map
+  // is the latest of its line (or a sibling already added that same key), else a copy.
+  #registryWith(key: string): KeyRegistry {
+    const registry = this.#registry;
+    if (registry.keys.length === this.#size) {
+      appendKey(registry, key);
+      return registry;
+    }
+    if (registry.keys[this.#size] === key) return registry;
+    const copy = newRegistry();
+    for (let slot = 0; slot < this.#size; slot++) appendKey(copy, registry.keys[slot] as string);
+    appendKey(copy, key);
+    return copy;
   }
 
   /** Keys in walk order. */
   keys(): readonly string[] {
-    if (this.#walk === undefined) this.#walk = walkOrder(this.#entries.keys());
+    if (this.#walk === undefined) {
+      const others = this.#registry.others.slice(0, this.#otherCount);
+      this.#walk = this.#numeric.length === 0 ? others : this.#numeric.concat(others);
+    }
     return this.#walk;
   }
 
   /** Values in walk order. */
   values(): V[] {
-    return this.keys().map((key) => this.#entries.get(key) as V);
+    return this.keys().map((key) => this.get(key) as V);
   }
 
   /** Key-value pairs in walk order. */
   entries(): [string, V][] {
-    return this.keys().map((key) => [key, this.#entries.get(key) as V]);
+    return this.keys().map((key) => [key, this.get(key) as V]);
   }
-}
-
-const MAX_NUMERIC_KEY = 4294967294;
-
-/** True for "0" and for digit strings without a leading zero up to 2^32 - 2. */
-export function isNumericKey(key: string): boolean {
-  const length = key.length;
-  if (length === 0 || length > 10) return false;
-  if (key === '0') return true;
-  const first = key.charCodeAt(0);
-  if (first < 0x31 || first > 0x39) return false;
-  for (let i = 1; i < length; i++) {
-    const c = key.charCodeAt(i);
-    if (c < 0x30 || c > 0x39) return false;
-  }
-  return length < 10 || Number(key) <= MAX_NUMERIC_KEY;
-}
-
-function walkOrder(insertionOrder: Iterable<string>): string[] {
-  const numeric: string[] = [];
-  const others: string[] = [];
-  for (const key of insertionOrder) (isNumericKey(key) ? numeric : others).push(key);
-  numeric.sort((a, b) => Number(a) - Number(b));
-  return numeric.concat(others);
 }

@@ -1,5 +1,7 @@
 import { KeyedMap } from './keyedMap.ts';
 
+export { newNodeId } from './nodeId.ts';
+
 /** One player response. `intcheck` is null while the editor holds no value for it. */
 export interface DialogueOption {
   readonly id: string;
@@ -58,11 +60,6 @@ export const DEFAULT_DIALOGUE: DialogueFile = Object.freeze(makeDefaultDialogue(
 /** A fresh copy of the default document (what "New" installs). */
 export function newDefaultDialogue(): DialogueFile {
   return makeDefaultDialogue();
-}
-
-/** "id_" + milliseconds since the epoch + "_" + seven base-36 digits of a random fraction. */
-export function newNodeId(now: number = Date.now(), random: number = Math.random()): string {
-  return `id_${now}_${random.toString(36).slice(2, 9)}`;
 }
 
 /** The node stored under `id`, or undefined. */

@@ -1,0 +1,29 @@
+import { walkOrder } from './keyOrder.ts';
+import type { DialogueNode } from './model.ts';
+
+export const PLACEHOLDER_LINE = '[Node not defined in NPD file]';
+
+/**
+ * Adds a placeholder node for every link target that `nodes` lacks, at its first
+ * reference in walk order, and announces each one. Placeholders have no responses,
+ * so they are never visited themselves.
+ */
+export function addPlaceholders(
+  nodes: Map<string, DialogueNode>,
+  warn: (message: string) => void,
+): void {
+  for (const id of walkOrder(nodes.keys())) {
+    for (const option of (nodes.get(id) as DialogueNode).options) {
+      const target = option.linkto;
+      if (nodes.has(target)) continue;
+      warn('Creating placeholder for missing node: ' + target);
+      nodes.set(target, {
+        id: target,
+        line: PLACEHOLDER_LINE,
+        notes: '',
+        is_wtg: false,
+        options: [],
+      });
+    }
+  }
+}
