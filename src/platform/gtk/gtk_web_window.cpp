@@ -1,0 +1,93 @@
+// The GTK 3 + WebKitGTK 4.1 backend of runWebWindow.
+
+#include "../web_window.hpp"
+#include "automation.hpp"
+#include "navigation_guard.hpp"
+#include "scheme_handler.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace kvx::platform {
+namespace {
+
+GdkPixbuf* iconPixbuf(const WebWindowSpec& spec) {
+    if (spec.iconRgba.size() != std::size_t{spec.iconWidth} * spec.iconHeight * 4)
+        return nullptr;
+    GBytes* pixels = g_bytes_new_static(spec.iconRgba.data(), spec.iconRgba.size());
+    GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, int(spec.iconWidth),
+                                                  int(spec.iconHeight), int(spec.iconWidth * 4));
+    g_bytes_unref(pixels);
+    return pixbuf;
+}
+
+WebKitUserContentManager* contentWithStartScript(const WebWindowSpec& spec) {
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    if (spec.documentStartScript.empty())
+        return content;
+    // Only pages of our own origin get the script (and with it the key).
+    const std::string pattern = spec.origin + "/*";
+    const char* const allowList[] = {pattern.c_str(), nullptr};
+    WebKitUserScript* script =
+        webkit_user_script_new(spec.documentStartScript.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    return content;
+}
+
+void destroyWindowOnClose(WebKitWebView*, gpointer window) {
+    gtk_widget_destroy(GTK_WIDGET(window));
+}
+
+} // namespace
+
+Status runWebWindow(const WebWindowSpec& spec) {
+    g_set_prgname(spec.programName.c_str());
+    g_set_application_name(spec.title.c_str());
+    if (!gtk_init_check(nullptr, nullptr))
+        return Failure{"cannot open the display"};
+
+    WebKitWebContext* context = webkit_web_context_get_default();
+    SchemeHandlerState scheme{spec.origin, spec.serve};
+    registerAppScheme(context, spec.scheme, scheme);
+
+    WebKitUserContentManager* content = contentWithStartScript(spec);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                              "user-content-manager", content, "is-controlled-by-automation",
+                                              gboolean(spec.automation), nullptr));
+    g_object_unref(content);
+    if (view == nullptr)
+        return Failure{"cannot create the web view"};
+
+    NavigationGuardState guard{spec.origin};
+    guardNavigation(view, guard);
+    // Dropped files are the shell's: they never reach the page.
+    gtk_drag_dest_unset(GTK_WIDGET(view));
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window), spec.innerWidth, spec.innerHeight);
+    gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
+    if (GdkPixbuf* icon = iconPixbuf(spec)) {
+        gtk_window_set_icon(GTK_WINDOW(window), icon);
+        g_object_unref(icon);
+    }
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+    // window.close() from the page, or WebDriver ending its session.
+    g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
+
+    AutomationState automation{spec.programName, spec.programVersion, view};
+    if (spec.automation)
+        allowAutomation(context, automation);
+    else
+        webkit_web_view_load_uri(view, spec.startUrl.c_str());
+
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(GTK_WIDGET(view));
+    gtk_main();
+    return Done{};
+}
+
+} // namespace kvx::platform

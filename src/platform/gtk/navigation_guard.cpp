@@ -1,0 +1,40 @@
+#include "navigation_guard.hpp"
+
+#include "../../lib/navigation_policy.hpp"
+
+namespace kvx::platform {
+namespace {
+
+gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                      gpointer data) {
+    // Responses (including "download" for content the view cannot show) keep WebKit's default.
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    const auto& state = *static_cast<const NavigationGuardState*>(data);
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    switch (judgeNavigation(uri != nullptr ? uri : "", state.origin)) {
+    case NavigationVerdict::allow:
+        if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+            webkit_policy_decision_ignore(decision); // one window only
+        else
+            webkit_policy_decision_use(decision);
+        break;
+    case NavigationVerdict::download:
+        webkit_policy_decision_download(decision);
+        break;
+    case NavigationVerdict::refuse:
+        webkit_policy_decision_ignore(decision);
+        break;
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void guardNavigation(WebKitWebView* view, NavigationGuardState& state) {
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &state);
+}
+
+} // namespace kvx::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <webkit2/webkit2.h>
+
+namespace kvx::platform {
+
+struct NavigationGuardState {
+    std::string origin;
+};
+
+// Keeps the view on the application's origin: navigations elsewhere (a dropped file included) are
+// refused, data: and blob: links become downloads. `state` must outlive the view.
+void guardNavigation(WebKitWebView* view, NavigationGuardState& state);
+
+} // namespace kvx::platform
