@@ -9,7 +9,7 @@ import { isWhiteSpace } from './textScan.ts';
  * file edited afterwards is read from its plain part again.
  *
  *   /* npd-exact v1 crc32=<8 hex digits>
- *   <JSON on one line, every "/" written as "\/">
+ *   <JSON on one line, every "/" written as "\u002f">
  *   *\/
  */
 const MARKER = '/* npd-exact v1 crc32=';
@@ -56,8 +56,9 @@ export function exactCopyBlock(file: DialogueFile, plainPart: string): string {
       })),
     })),
   };
-  // JSON escapes line breaks; escaping "/" as well keeps "*\/" and "/*" out of the comment.
-  const json = JSON.stringify(document).replaceAll('/', '\\/');
+  // JSON escapes line breaks. With no "/" at all, the JSON can neither end the comment
+  // nor hold the marker line.
+  const json = JSON.stringify(document).replaceAll('/', '\\u002f');
   return `${MARKER}${crc32Utf8([plainPart, json])}\n${json}\n*/\n`;
 }
 

@@ -1,0 +1,279 @@
+import fc from 'fast-check';
+import { describe, expect, test } from 'vitest';
+import { addResponse, updateNodeField, updateOptionField } from './edits.ts';
+import { decodeFileBytes } from './files.ts';
+import { walkOrder } from './keyOrder.ts';
+import { newDefaultDialogue, type DialogueFile, type DialogueOption } from './model.ts';
+import { INVALID_FILE_MESSAGE, parseDialogueScript, writeDialogueScript } from './script.ts';
+import { contentOf, fakeFile } from './testDocuments.ts';
+
+const quiet = { warn: () => {} };
+/** Export and import as the page does them: UTF-8 bytes out, decoded bytes in. */
+const exportAndImport = (file: DialogueFile) =>
+  parseDialogueScript(decodeFileBytes(new TextEncoder().encode(writeDialogueScript(file))), quiet);
+
+// Pieces that trip the plain format, its reader or a careless encoder.
+const tricky = fc.constantFrom(
+  '"',
+  '\n',
+  '\r',
+  '\r\n',
+  '/',
+  '*',
+  '/*',
+  '*/',
+  ' ',
+  '\t',
+  '\u00a0',
+  '\u2028',
+  '\u200b',
+  '\ufeff',
+  'linkto',
+  'notes',
+  'playertext',
+  'int=',
+  'int=5',
+  'Reaction=',
+  'Reaction=X',
+  'Node ',
+  'NPCText',
+  'options {',
+  '{',
+  '}',
+  '//',
+  'true',
+  'a',
+  'Z',
+  '7',
+  '_',
+  'é',
+  '😀',
+  '\ud800',
+  '\udc00',
+  '\\',
+  '\\/',
+  '/* npd-exact v1 crc32=',
+);
+const text = fc.oneof(
+  fc.string({ unit: 'binary' }),
+  fc.array(tricky, { maxLength: 8 }).map((p) => p.join('')),
+);
+const key = fc.oneof(
+  text,
+  fc.constantFrom(
+    '0',
+    '2',
+    '10',
+    '007',
+    '4294967294',
+    '4294967295',
+    '__proto__',
+    'constructor',
+    'Node',
+    '',
+  ),
+);
+const intcheck = fc.oneof(fc.constant(null), fc.integer(), fc.nat(), fc.maxSafeInteger());
+const reaction = fc.oneof(text, fc.stringMatching(/^\w+$/));
+
+function optionOf(ids: string[]): fc.Arbitrary<DialogueOption> {
+  return fc.record({
+    id: fc.uuid(),
+    playertext: text,
+    linkto: fc.constantFrom(...ids),
+    intcheck,
+    reaction,
+    notes: text,
+  });
+}
+
+/** Any document the editor can hold: every link has its node and the root is a node. */
+const anyDocument = fc
+  .record({
+    metadata: fc.uniqueArray(fc.tuple(key, text), { selector: ([k]) => k, maxLength: 4 }),
+    ids: fc.uniqueArray(key, { minLength: 1, maxLength: 5 }),
+  })
+  .chain(({ metadata, ids }) =>
+    fc.record({
+      rootId: fc.constantFrom(...ids),
+      nodes: fc.tuple(
+        ...ids.map((id) =>
+          fc.record({
+            id: fc.constant(id),
+            line: text,
+            notes: text,
+            is_wtg: fc.boolean(),
+            options: fc.array(optionOf(ids), { maxLength: 3 }),
+          }),
+        ),
+      ),
+      metadata: fc.constant(metadata),
+    }),
+  )
+  .map(({ nodes, rootId, metadata }) => fakeFile(nodes, rootId, metadata));
+
+// Documents made only of what the plain format carries as it stands.
+const plainText = fc.string({ unit: fc.constantFrom(..."ab Z9_.,!?'é\t-*{}=") });
+const plainId = fc.stringMatching(/^[a-z0-9_]{1,6}$/);
+const plainDocument = fc
+  .record({
+    metadata: fc.uniqueArray(fc.tuple(fc.stringMatching(/^\w{1,8}$/), plainText), {
+      selector: ([k]) => k,
+      maxLength: 3,
+    }),
+    ids: fc.uniqueArray(plainId, { minLength: 1, maxLength: 5 }),
+  })
+  .filter(({ metadata }) => metadata.every(([k]) => k !== 'Node'))
+  .chain(({ metadata, ids }) =>
+    fc.record({
+      metadata: fc.constant(metadata),
+      nodes: fc.tuple(
+        ...ids.map((id) =>
+          fc.record({
+            id: fc.constant(id),
+            line: plainText,
+            notes: plainText,
+            is_wtg: fc.boolean(),
+            options: fc.array(
+              fc.record({
+                id: fc.uuid(),
+                playertext: plainText.filter((t) => !/(linkto|notes)\s*$/.test(t)),
+                linkto: fc.constantFrom(...ids),
+                intcheck: fc.nat(),
+                reaction: fc.stringMatching(/^\w+$/),
+                notes: plainText,
+              }),
+              { maxLength: 3 },
+            ),
+          }),
+        ),
+      ),
+    }),
+  )
+  // The plain format's root is the first node in walk order.
+  .map(({ nodes, metadata }) => {
+    const first = walkOrder(nodes.map((n) => n.id))[0] as string;
+    return fakeFile(nodes, first, metadata);
+  });
+
+describe('round trip', () => {
+  test('any document comes back from export and import unchanged, response ids aside', () => {
+    fc.assert(
+      fc.property(anyDocument, (file) => {
+        expect(contentOf(exportAndImport(file))).toEqual(contentOf(file));
+      }),
+      { numRuns: 500 },
+    );
+  });
+
+  test('documents the plain format carries are written without an exact copy and read back unchanged', () => {
+    fc.assert(
+      fc.property(plainDocument, (file) => {
+        const written = writeDialogueScript(file);
+        expect(written).not.toContain('npd-exact');
+        expect(contentOf(parseDialogueScript(written, quiet))).toEqual(contentOf(file));
+      }),
+    );
+  });
+
+  test('documents read from any text come back unchanged', () => {
+    fc.assert(
+      fc.property(
+        fc.array(fc.oneof(tricky, fc.constantFrom('Node "a"\n', '{\n', '}\n')), { maxLength: 40 }),
+        (parts) => {
+          let file: DialogueFile;
+          try {
+            file = parseDialogueScript(parts.join(''), quiet);
+          } catch {
+            return;
+          }
+          expect(contentOf(exportAndImport(file))).toEqual(contentOf(file));
+        },
+      ),
+    );
+  });
+
+  test('edits made in the editor survive the round trip', () => {
+    let file = newDefaultDialogue();
+    file = addResponse(file, 'root');
+    const [added] = file.tree.get('root')?.options ?? [];
+    file = updateNodeField(file, 'root', 'line', 'He said "run!"\nThen /* silence */.');
+    file = updateOptionField(file, 'root', added?.id ?? '', 'intcheck', null);
+    file = updateOptionField(file, 'root', added?.id ?? '', 'reaction', 'Fear & loathing');
+    expect(contentOf(exportAndImport(file))).toEqual(contentOf(file));
+  });
+});
+
+/** Rules every document read keeps: ids are keys, the root and every link target are nodes. */
+function expectWellFormed(file: DialogueFile): void {
+  expect(file.tree.has(file.rootId)).toBe(true);
+  for (const [key, node] of file.tree.entries()) {
+    expect(node.id).toBe(key);
+    for (const option of node.options) expect(file.tree.has(option.linkto)).toBe(true);
+  }
+}
+
+function expectReadOrTheOneError(text: string): void {
+  let file: DialogueFile;
+  try {
+    file = parseDialogueScript(text, quiet);
+  } catch (error) {
+    expect(error).toEqual(new Error(INVALID_FILE_MESSAGE));
+    return;
+  }
+  expectWellFormed(file);
+}
+
+describe('any text reads or fails with the one message', () => {
+  test('arbitrary strings', () => {
+    fc.assert(fc.property(fc.string({ unit: 'binary' }), expectReadOrTheOneError), {
+      numRuns: 300,
+    });
+  });
+
+  test("strings made of the format's own pieces", () => {
+    const piece = fc.oneof(
+      tricky,
+      fc.constantFrom(
+        'Node "a"',
+        'Node "b"',
+        'Node ""',
+        'is_wtg = true',
+        '      options {',
+        'notes "n"',
+      ),
+      fc.constantFrom(
+        'playertext "p" linkto "a"',
+        'playertext "p" linkto "zz"',
+        'NPCName "G"',
+        '\n',
+      ),
+    );
+    fc.assert(
+      fc.property(fc.array(piece, { maxLength: 60 }), (parts) =>
+        expectReadOrTheOneError(parts.join('')),
+      ),
+      {
+        numRuns: 500,
+      },
+    );
+  });
+
+  test('written files with an edit somewhere, exact copy included', () => {
+    const edit = fc.record({
+      at: fc.nat(),
+      cut: fc.nat(12),
+      insert: fc.array(tricky, { maxLength: 3 }),
+    });
+    fc.assert(
+      fc.property(anyDocument, edit, (file, { at, cut, insert }) => {
+        const written = writeDialogueScript(file);
+        const from = at % (written.length + 1);
+        expectReadOrTheOneError(
+          written.slice(0, from) + insert.join('') + written.slice(from + cut),
+        );
+      }),
+      { numRuns: 300 },
+    );
+  });
+});
