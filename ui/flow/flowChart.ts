@@ -45,16 +45,15 @@ export const EMPTY_FLOW_CHART: FlowChart = Object.freeze({
  */
 export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowChart {
   if (layout.nodes.length === 0) return EMPTY_FLOW_CHART;
-  const { nodes, edges, indexById } = layout;
+  const { nodes, edges, edgeEnds } = layout;
 
   const previousEdges = previous?.edgeGroups;
   const drawn: DrawnEdge[] = [];
-  for (const edge of edges) {
-    const sourceIndex = indexById.get(edge.sourceId);
-    const targetIndex = indexById.get(edge.targetId);
+  for (let i = 0; i < edges.length; i++) {
+    const targetIndex = edgeEnds[2 * i + 1]!;
     // An edge to a node that has no box is kept in the layout but not drawn.
-    if (sourceIndex === undefined || targetIndex === undefined) continue;
-    const source = nodes[sourceIndex]!;
+    if (targetIndex < 0) continue;
+    const source = nodes[edgeEnds[2 * i]!]!;
     const target = nodes[targetIndex]!;
     const x1 = source.x + BOX_WIDTH;
     const y1 = source.y;

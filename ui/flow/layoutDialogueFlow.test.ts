@@ -250,11 +250,11 @@ describe('layoutDialogueFlow matches the recursive walk', () => {
         const layout = layoutDialogueFlow(tree, 'n0');
         expect(positions(layout.nodes)).toEqual(expected.nodes.map((n) => [n.id, n.x, n.y]));
         expect(layout.edges).toEqual(expected.edges);
-        const ends = layout.edges.flatMap((edge) => {
-          const source = layout.indexById.get(edge.sourceId);
-          const target = layout.indexById.get(edge.targetId);
-          if (source === undefined || target === undefined) return [];
-          const s = layout.nodes[source]!;
+        // Ends through the recorded positions must be what a search by id finds.
+        const ends = layout.edges.flatMap((_edge, i) => {
+          const target = layout.edgeEnds[2 * i + 1]!;
+          if (target < 0) return [];
+          const s = layout.nodes[layout.edgeEnds[2 * i]!]!;
           const t = layout.nodes[target]!;
           return [[s.x + 200, s.y, t.x, t.y]];
         });

@@ -29,14 +29,20 @@ export interface FlowLayout {
   readonly nodes: readonly FlowNode[];
   /** Edges in the order the walk met the responses. */
   readonly edges: readonly FlowEdge[];
-  /** Position in `nodes` of each placed node: edge ends are found here, not by searching. */
+  /** Position in `nodes` of each placed node. */
   readonly indexById: ReadonlyMap<string, number>;
+  /**
+   * For edge `i`, the positions in `nodes` of its source (at `2i`) and its target (at
+   * `2i + 1`, -1 when the target has no box): the edge ends without a search.
+   */
+  readonly edgeEnds: readonly number[];
 }
 
 export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
   nodes: Object.freeze([]),
   edges: Object.freeze([]),
   indexById: new Map(),
+  edgeEnds: Object.freeze([]),
 });
 
 /**
@@ -56,54 +62,55 @@ export function layoutDialogueFlow(
   const root = tree.get(rootId);
   if (root === undefined) return EMPTY_FLOW_LAYOUT;
 
-  // Walk: placed nodes with their columns, in visiting order.
+  // Placed nodes, in visiting order. Ids are the keys the walk looked up, which every
+  // document keeps equal to `node.id`.
   const placedIds: string[] = [];
   const placedNodes: DialogueNode[] = [];
   const placedColumns: number[] = [];
   const indexById = new Map<string, number>();
   const columnSizes: number[] = [];
   const edges: FlowEdge[] = [];
+  const edgeEnds: number[] = [];
 
-  // The stack holds, per node being visited, its id, the node, its column and its next response.
-  const stackIds: string[] = [];
-  const stackNodes: DialogueNode[] = [];
-  const stackColumns: number[] = [];
+  // One entry per node being visited: its place, and the next response to follow.
+  const stackPlaces: number[] = [];
   const stackNext: number[] = [];
 
-  // Ids are the keys the walk looked up, which every document keeps equal to `node.id`.
-  const place = (id: string, node: DialogueNode, column: number) => {
-    indexById.set(id, placedNodes.length);
+  const place = (id: string, node: DialogueNode, column: number): number => {
+    const index = placedNodes.length;
+    indexById.set(id, index);
     placedIds.push(id);
     placedNodes.push(node);
     placedColumns.push(column);
     if (column === columnSizes.length) columnSizes.push(1);
     else columnSizes[column]! += 1;
-    stackIds.push(id);
-    stackNodes.push(node);
-    stackColumns.push(column);
+    stackPlaces.push(index);
     stackNext.push(0);
+    return index;
   };
 
   place(rootId, root, 0);
-  while (stackNodes.length > 0) {
-    const top = stackNodes.length - 1;
-    const node = stackNodes[top]!;
+  while (stackPlaces.length > 0) {
+    const top = stackPlaces.length - 1;
+    const source = stackPlaces[top]!;
+    const options = placedNodes[source]!.options;
     const next = stackNext[top]!;
-    if (next === node.options.length) {
-      stackIds.pop();
-      stackNodes.pop();
-      stackColumns.pop();
+    if (next === options.length) {
+      stackPlaces.pop();
       stackNext.pop();
       continue;
     }
     stackNext[top] = next + 1;
-    const sourceId = stackIds[top]!;
-    const targetId = node.options[next]!.linkto;
+    const sourceId = placedIds[source]!;
+    const targetId = options[next]!.linkto;
     edges.push({ id: `${sourceId}-${targetId}`, sourceId, targetId });
-    if (indexById.has(targetId)) continue;
-    const target = tree.get(targetId);
-    // A missing target keeps its edge but gets no box, and is not marked as visited.
-    if (target !== undefined) place(targetId, target, stackColumns[top]! + 1);
+    let target = indexById.get(targetId);
+    if (target === undefined) {
+      const node = tree.get(targetId);
+      // A missing target keeps its edge but gets no box, and is not marked as visited.
+      target = node === undefined ? -1 : place(targetId, node, placedColumns[source]! + 1);
+    }
+    edgeEnds.push(source, target);
   }
 
   // Stack each column's boxes in placing order, centred on 0.
@@ -128,5 +135,5 @@ export function layoutDialogueFlow(
         ? before
         : { id, x, y, width: BOX_WIDTH, height: BOX_HEIGHT, data };
   }
-  return { nodes, edges, indexById };
+  return { nodes, edges, indexById, edgeEnds };
 }

@@ -1,0 +1,105 @@
+// Layout time of the flow chart for generated documents: a full layout, and the
+// re-layout after one typed character (what every keystroke in the editor costs).
+// Beside them, a reference pass that only looks every node up once and records it:
+// on a small machine even that grows faster than the node count once the data leaves
+// the cache, so the layout is judged linear when its cost per reference pass holds.
+// Run: npx tsx bench/flow.ts
+import { updateNodeField, type DialogueFile } from '../ui/document/index.ts';
+import { createFlowChartCache } from '../ui/flow/flowChart.ts';
+import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { generateDocument, type DocumentShape } from './flowDocuments.ts';
+
+const SIZES = [1_000, 10_000] as const;
+const SHAPES: DocumentShape[] = ['wide tree', 'long chain'];
+const ROUNDS = 15;
+const RUNS_PER_ROUND = 10;
+
+interface Case {
+  shape: DocumentShape;
+  size: number;
+  tasks: Record<Measure, () => void>;
+  samples: Record<Measure, number[]>;
+}
+type Measure = 'reference' | 'layout' | 'keystroke';
+const MEASURES: Measure[] = ['reference', 'layout', 'keystroke'];
+
+function referencePass(file: DialogueFile): () => void {
+  const ids = file.tree.keys();
+  return () => {
+    const seen = new Map<string, number>();
+    for (let i = 0; i < ids.length; i++) seen.set(ids[i]!, file.tree.get(ids[i]!)!.options.length);
+  };
+}
+
+/** One character typed into a node halfway through the walk, then the chart rebuilt. */
+function keystroke(file: DialogueFile): () => void {
+  const chartFor = createFlowChartCache();
+  chartFor(file.tree, file.rootId);
+  const middle = `n${Math.floor(file.tree.size / 2)}`;
+  let current = file;
+  let typed = 0;
+  return () => {
+    typed += 1;
+    current = updateNodeField(current, middle, 'line', `typed ${typed}`);
+    chartFor(current.tree, current.rootId);
+  };
+}
+
+const cases: Case[] = [];
+for (const shape of SHAPES) {
+  for (const size of SIZES) {
+    const file = generateDocument(shape, size);
+    cases.push({
+      shape,
+      size,
+      tasks: {
+        reference: referencePass(file),
+        layout: () => layoutDialogueFlow(file.tree, file.rootId),
+        keystroke: keystroke(file),
+      },
+      samples: { reference: [], layout: [], keystroke: [] },
+    });
+  }
+}
+
+// Rounds go through every case in turn, so load from other programs falls on all alike.
+for (const c of cases) for (const m of MEASURES) for (let i = 0; i < 20; i++) c.tasks[m]();
+for (let round = 0; round < ROUNDS; round++) {
+  for (const c of cases) {
+    for (const m of MEASURES) {
+      for (let i = 0; i < RUNS_PER_ROUND; i++) {
+        const start = performance.now();
+        c.tasks[m]();
+        c.samples[m].push(performance.now() - start);
+      }
+    }
+  }
+}
+
+const sorted = (xs: number[]) => [...xs].sort((a, b) => a - b);
+const median = (xs: number[]) => sorted(xs)[Math.floor(xs.length / 2)]!;
+const best = (xs: number[]) => sorted(xs)[0]!;
+
+const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(13)).join(''));
+console.log('milliseconds, median (best) of', ROUNDS * RUNS_PER_ROUND, 'runs');
+row(['shape', 'nodes', 'reference', 'layout', 'keystroke']);
+for (const c of cases) {
+  row([
+    c.shape,
+    String(c.size),
+    ...MEASURES.map((m) => `${median(c.samples[m]).toFixed(3)} (${best(c.samples[m]).toFixed(2)})`),
+  ]);
+}
+console.log('');
+for (const shape of SHAPES) {
+  const [small, large] = SIZES.map((size) =>
+    cases.find((c) => c.shape === shape && c.size === size)!,
+  );
+  const ratio = (m: Measure) => median(large!.samples[m]) / median(small!.samples[m]);
+  const perReference = (c: Case) => median(c.samples.layout) / median(c.samples.reference);
+  console.log(
+    `${shape}: 10k/1k  layout ${ratio('layout').toFixed(1)}x  keystroke ${ratio('keystroke').toFixed(1)}x` +
+      `  reference pass ${ratio('reference').toFixed(1)}x;` +
+      `  layout per reference pass ${perReference(small!).toFixed(1)} at 1k, ${perReference(large!).toFixed(1)} at 10k`,
+  );
+}
