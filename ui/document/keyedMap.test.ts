@@ -1,3 +1,4 @@
+import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
 import { KeyedMap, isNumericKey } from './keyedMap.ts';
 
@@ -63,4 +64,93 @@ test.each([
   ['99999999999', false],
 ])('isNumericKey(%j) is %s', (key, numeric) => {
   expect(isNumericKey(key)).toBe(numeric);
+});
+
+describe('versions', () => {
+  test('an old map is unchanged by later stores, and a replaced value keeps the walk', () => {
+    const base = KeyedMap.from<string>([
+      ['b', 'B'],
+      ['10', 'ten'],
+    ]);
+    const walk = base.keys();
+    const replaced = base.set('b', 'B2');
+    const added = replaced.set('2', 'two').set('a', 'A');
+    expect(base.entries()).toEqual([
+      ['10', 'ten'],
+      ['b', 'B'],
+    ]);
+    // Replacing a value reuses the walk instead of working it out again.
+    expect(replaced.keys()).toBe(walk);
+    expect(added.entries()).toEqual([
+      ['2', 'two'],
+      ['10', 'ten'],
+      ['b', 'B2'],
+      ['a', 'A'],
+    ]);
+    expect(base.has('a')).toBe(false);
+    expect(base.get('2')).toBeUndefined();
+  });
+
+  test('storing the value already there returns the same map', () => {
+    const map = KeyedMap.from([['k', 1]]);
+    expect(map.set('k', 1)).toBe(map);
+  });
+
+  test('two maps grown from the same one do not see each other', () => {
+    const base = KeyedMap.from([['root', 0]]);
+    const left = base.set('left', 1);
+    const right = base.set('right', 2);
+    const again = base.set('left', 3);
+    expect(left.keys()).toEqual(['root', 'left']);
+    expect(right.keys()).toEqual(['root', 'right']);
+    expect(right.has('left')).toBe(false);
+    expect(again.get('left')).toBe(3);
+    expect(left.get('left')).toBe(1);
+  });
+
+  // A plain model of the map: pairs in first-stored order.
+  type Model = [string, number][];
+  const modelSet = (model: Model, key: string, value: number): Model =>
+    model.some(([k]) => k === key)
+      ? model.map(([k, v]) => [k, k === key ? value : v])
+      : [...model, [key, value]];
+  const modelWalk = (model: Model) => {
+    const numeric = model
+      .filter(([k]) => isNumericKey(k))
+      .sort(([a], [b]) => Number(a) - Number(b));
+    return [...numeric, ...model.filter(([k]) => !isNumericKey(k))];
+  };
+
+  test('any history of stores, branching from any earlier map, matches a plain model', () => {
+    const key = fc.oneof(
+      fc.constantFrom('0', '1', '2', '10', '99', '007', 'a', 'b', '__proto__', ''),
+      fc.string({ maxLength: 3 }),
+    );
+    const step = fc.record({ from: fc.nat(), key, value: fc.integer() });
+    fc.assert(
+      fc.property(fc.array(step, { maxLength: 150 }), (steps) => {
+        const maps = [KeyedMap.empty<number>()];
+        const models: Model[] = [[]];
+        for (const { from, key: k, value } of steps) {
+          const at = from % maps.length;
+          maps.push((maps[at] as KeyedMap<number>).set(k, value));
+          models.push(modelSet(models[at] as Model, k, value));
+        }
+        maps.forEach((map, i) => {
+          const walk = modelWalk(models[i] as Model);
+          expect(map.entries()).toEqual(walk);
+          expect(map.size).toBe(walk.length);
+          for (const [k, v] of walk) expect(map.get(k)).toBe(v);
+        });
+      }),
+    );
+  });
+
+  test('a large map built in one go walks like the model', () => {
+    const pairs: [string, number][] = [];
+    for (let i = 0; i < 500; i++) pairs.push([String((i * 7919) % 1000), i], [`id_${i % 300}`, i]);
+    expect(KeyedMap.from(pairs).entries()).toEqual(
+      modelWalk(pairs.reduce<Model>((model, [k, v]) => modelSet(model, k, v), [])),
+    );
+  });
 });

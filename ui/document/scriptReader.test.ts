@@ -25,6 +25,21 @@ describe('comment removal', () => {
   });
 });
 
+describe('trimming', () => {
+  const WHITE_SPACE =
+    '\t\u000b\u000c\r \u00a0\u1680\u2000\u2005\u200a\u2028\u2029\u202f\u205f\u3000\ufeff';
+  const padded = (c: string) => `${c}${c}Node "a"${c}\n${c}{${c}\nNPCText "x"${c}\n${c}}${c}`;
+
+  test.each([...WHITE_SPACE])('%j is trimmed from both ends of a line', (c) => {
+    expect(parseDialogueScript(padded(c)).tree.get('a')?.line).toBe('x');
+  });
+
+  // Not white space here, whatever some engines' trim() once did.
+  test.each(['\u180e', '\u0085', '\u200b', '\u2060'])('%j is not', (c) => {
+    expect(() => parseDialogueScript(padded(c))).toThrow(INVALID_FILE_MESSAGE);
+  });
+});
+
 describe('metadata section', () => {
   const metadataOf = (lines: string) => read(`${lines}\nNode "a"\n`).metadata.entries();
 
