@@ -1,3 +1,4 @@
+import { useEffect, useRef } from 'react';
 import './frontPage.css';
 import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
 import type { ViewId } from './viewIds.ts';
@@ -12,6 +13,12 @@ interface Props {
 /** The main menu the program opens with; also where a failed import is reported. */
 export function FrontPage({ setView, onImport, importError, onNew }: Props) {
   const picker = useDialogueFilePicker(onImport);
+  const errorRef = useRef<HTMLParagraphElement>(null);
+
+  // In a small window the line sits below the fold; a failed load must not go unseen.
+  useEffect(() => {
+    errorRef.current?.scrollIntoView({ block: 'nearest' });
+  }, [importError]);
 
   return (
     <div className="page-container">
@@ -38,7 +45,7 @@ export function FrontPage({ setView, onImport, importError, onNew }: Props) {
         </div>
         <input {...picker.inputProps} />
         {importError !== null && (
-          <p className="error-message" role="alert">
+          <p className="error-message" role="alert" ref={errorRef}>
             {importError}
           </p>
         )}

@@ -1,0 +1,36 @@
+import type { Page } from '@playwright/test';
+import { expect } from './fixtures.ts';
+
+/** A button by its exact caption. */
+export const button = (page: Page, caption: string) =>
+  page.getByRole('button', { name: caption, exact: true });
+
+/** The heading of the node editor, "Node: <id>". */
+export const editorTitle = (page: Page) => page.locator('.dialogue-editor h3');
+
+export const errorLine = (page: Page) => page.locator('.error-message');
+
+/** The value the stats sidebar shows beside `label`. */
+export const sidebarValue = (page: Page, label: string) =>
+  page
+    .locator('.stats-grid span')
+    .filter({ hasText: new RegExp(`^${label}$`) })
+    .locator('+ span');
+
+export async function expectFrontPage(page: Page): Promise<void> {
+  await expect(page.getByRole('heading', { name: 'Welcome to the KVX' })).toBeVisible();
+  await expect(page.locator('.toolbar')).toHaveCount(0);
+  await expect(page.locator('.sidebar')).toHaveCount(0);
+}
+
+/** Opens the page and starts a fresh default document in the editor. */
+export async function openNewDialogue(page: Page): Promise<void> {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await expect(editorTitle(page)).toHaveText('Node: root');
+}
+
+/** Replaces the current node's NPC line in the editor. */
+export async function typeLine(page: Page, line: string): Promise<void> {
+  await page.getByLabel('NPC Line').fill(line);
+}
