@@ -1,0 +1,100 @@
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { poll } from './poll.ts';
+import { start, stop, type Started } from './processes.ts';
+
+const run = promisify(execFile);
+
+/** A private X server with openbox managing it. */
+export interface XSession {
+  readonly display: string;
+  readonly env: NodeJS.ProcessEnv;
+  close(): Promise<void>;
+}
+
+/** Runs an X client tool against the session; fails after 10 s. */
+export async function x(session: XSession, tool: string, args: string[]): Promise<string> {
+  const { stdout } = await run(tool, args, { env: session.env, timeout: 10_000 });
+  return stdout;
+}
+
+export async function startXSession(): Promise<XSession> {
+  // Xvfb picks a free display number and writes it to the pipe given by -displayfd.
+  const server = start(
+    'Xvfb',
+    ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    { ...process.env },
+    { lasting: true },
+  );
+  const number = await poll(
+    'Xvfb to report its display',
+    () => /^(\d+)\n/.exec(server.output())?.[1],
+  );
+  const display = `:${number}`;
+  const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: display };
+  delete env.WAYLAND_DISPLAY;
+  const started: Started[] = [server];
+  const session: XSession = {
+    display,
+    env,
+    close: async () => {
+      for (const item of started.reverse()) await stop(item);
+    },
+  };
+  try {
+    started.push(start('openbox', [], env, { lasting: true }));
+    await poll('openbox to manage the screen', async () =>
+      /Openbox/i.test(await x(session, 'wmctrl', ['-m'])) ? true : undefined,
+    );
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
+  return session;
+}
+
+/** The visible top-level windows with exactly this title. */
+export async function windowsTitled(session: XSession, title: string): Promise<string[]> {
+  const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`;
+  try {
+    const out = await x(session, 'xdotool', ['search', '--onlyvisible', '--name', pattern]);
+    return out.split('\n').filter(Boolean);
+  } catch {
+    return []; // xdotool exits 1 when nothing matches
+  }
+}
+
+export async function windowPid(session: XSession, id: string): Promise<number> {
+  return Number((await x(session, 'xdotool', ['getwindowpid', id])).trim());
+}
+
+/** Client-area size and position of a window, from xwininfo. */
+export async function windowGeometry(
+  session: XSession,
+  id: string,
+): Promise<{ x: number; y: number; width: number; height: number }> {
+  const out = await x(session, 'xwininfo', ['-id', id]);
+  const field = (name: string) => Number(new RegExp(`${name}:\\s+(-?\\d+)`).exec(out)?.[1]);
+  return {
+    x: field('Absolute upper-left X'),
+    y: field('Absolute upper-left Y'),
+    width: field('Width'),
+    height: field('Height'),
+  };
+}
+
+/** How many distinct colours a screenshot of the window holds: 1 while nothing is painted. */
+export async function screenshotColours(session: XSession, id: string): Promise<number> {
+  return Number((await x(session, 'import', ['-window', id, '-format', '%k', 'info:'])).trim());
+}
+
+/** The sizes of the icons in the window's _NET_WM_ICON, e.g. ["32x32"]. */
+export async function windowIconSizes(session: XSession, id: string): Promise<string[]> {
+  const out = await x(session, 'xprop', ['-id', id, '_NET_WM_ICON']);
+  return [...out.matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
+}
+
+/** Closes the window the way its close button does: through the window manager. */
+export async function closeWindow(session: XSession, id: string): Promise<void> {
+  await x(session, 'wmctrl', ['-i', '-c', id]);
+}

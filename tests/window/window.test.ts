@@ -1,0 +1,118 @@
+import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
+import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
+import { poll } from './support/poll.ts';
+import { exitOf, start, stopAll, type Started } from './support/processes.ts';
+import {
+  closeWindow,
+  screenshotColours,
+  startXSession,
+  windowGeometry,
+  windowIconSizes,
+  windowPid,
+  windowsTitled,
+  type XSession,
+} from './support/x11.ts';
+
+let session: XSession;
+
+beforeAll(async () => {
+  requireBinary(hostBinary);
+  session = await startXSession();
+});
+
+afterEach(async () => {
+  // Whatever a test left running (also after a failure): the app and its web processes.
+  await stopAll();
+});
+
+afterAll(async () => {
+  await session?.close();
+});
+
+function launch(args: string[] = []): Started {
+  return start(hostBinary, args, session.env);
+}
+
+/** The window of this process, once it is visible. */
+async function windowOf(app: Started): Promise<string> {
+  return poll(`the window of pid ${app.pid}`, async () => {
+    for (const id of await windowsTitled(session, WINDOW_TITLE)) {
+      if ((await windowPid(session, id)) === app.pid) return id;
+    }
+    return undefined;
+  });
+}
+
+describe('the main window', () => {
+  test('opens titled "Cinderwake Dialogue Creator" with an 800 x 600 client area and the 32 px icon', async () => {
+    const app = launch();
+    const id = await windowOf(app);
+    const geometry = await windowGeometry(session, id);
+    expect({ width: geometry.width, height: geometry.height }).toEqual({ width: 800, height: 600 });
+    expect(await windowIconSizes(session, id)).toEqual(['32x32']);
+    expect(await windowsTitled(session, WINDOW_TITLE)).toHaveLength(1);
+  });
+
+  test('shows the page: a screenshot stops being blank (also when given arguments, which it ignores)', async () => {
+    const app = launch(['--automation', '--anything']);
+    const id = await windowOf(app);
+    // The first frames are one flat colour; the page brings text, borders and glow.
+    const colours = await poll(
+      'the page to paint',
+      async () => {
+        const count = await screenshotColours(session, id);
+        return count > 50 ? count : undefined;
+      },
+      { timeoutMs: 30_000, intervalMs: 250 },
+    );
+    expect(colours).toBeGreaterThan(50);
+  });
+
+  test('closing it through the window manager ends the process with exit code 0', async () => {
+    const app = launch();
+    const id = await windowOf(app);
+    await closeWindow(session, id);
+    expect(await exitOf(app, 15_000)).toBe(0);
+    expect(await windowsTitled(session, WINDOW_TITLE)).toEqual([]);
+  });
+
+  test('a second start opens a second, independent window', async () => {
+    const first = launch();
+    const firstWindow = await windowOf(first);
+    const second = launch();
+    const secondWindow = await windowOf(second);
+    expect(secondWindow).not.toBe(firstWindow);
+    expect((await windowsTitled(session, WINDOW_TITLE)).sort()).toEqual(
+      [firstWindow, secondWindow].sort(),
+    );
+
+    // Closing one leaves the other running.
+    await closeWindow(session, firstWindow);
+    expect(await exitOf(first, 15_000)).toBe(0);
+    expect(await windowsTitled(session, WINDOW_TITLE)).toEqual([secondWindow]);
+    await closeWindow(session, secondWindow);
+    expect(await exitOf(second, 15_000)).toBe(0);
+  });
+});
+
+describe('a failed start', () => {
+  test('without a display it reports on stderr and exits with 101, showing no window', async () => {
+    const env = { ...session.env };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    const app = start(hostBinary, [], env);
+    expect(await exitOf(app, 15_000)).toBe(101);
+    expect(app.output()).toContain(
+      'fatal error: error while running the application: cannot open the display\n',
+    );
+    expect(await windowsTitled(session, WINDOW_TITLE)).toEqual([]);
+  });
+
+  test('never writes the API key, not even when it fails', async () => {
+    const env: NodeJS.ProcessEnv = { ...session.env, API_KEY: 'AIza-secret-key-do-not-print' };
+    delete env.DISPLAY;
+    const app = start(hostBinary, [], env);
+    expect(await exitOf(app, 15_000)).toBe(101);
+    expect(app.output()).not.toContain('secret');
+  });
+});
