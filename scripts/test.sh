@@ -18,18 +18,23 @@ step npx eslint .
 step npx prettier --check .
 step bash scripts/check-cpp-format.sh
 
-# Build the page, then the host around it.
+# Build the page, then the host around it: the release build (build/) with its GoogleTest suite,
+# and the automation build (build-automation/) that WebKitWebDriver drives in the window tests.
 step npm run --silent build || exit 1
-if [[ -f CMakeLists.txt ]]; then # TEMPORARY until the host lands
-  step bash scripts/build-host.sh
-  step ctest --test-dir build --output-on-failure --output-junit "$PWD/reports/ctest.xml"
-fi
+step bash scripts/build-host.sh
+step ctest --test-dir build --output-on-failure --timeout 120 --output-junit "$PWD/reports/ctest.xml"
+step env KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
+step cmake --build build-automation --target kvx-drag-source
 
 # Pure logic, then the page in Chromium.
 step npx vitest run --reporter=default --reporter=json --outputFile.json=reports/unit.json
 step npx playwright test -c playwright.config.ts
 
-reports=(vitest=reports/unit.json playwright=reports/playwright.json)
-[[ -f CMakeLists.txt ]] && reports+=(junit=reports/ctest.xml)
+# The real window under Xvfb with openbox, and driven through WebKitWebDriver.
+step npx vitest run -c vitest.window.config.ts --reporter=default --reporter=json \
+  --outputFile.json=reports/window.json
+
+reports=(vitest=reports/unit.json playwright=reports/playwright.json junit=reports/ctest.xml
+  vitest=reports/window.json)
 node scripts/summarize.mjs "${reports[@]}" || status=1
 exit $status
