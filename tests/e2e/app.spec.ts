@@ -263,3 +263,40 @@ test.describe('keyboard', () => {
     await expect(editorTitle(page)).toHaveText('Node: root');
   });
 });
+
+test.describe('stats sidebar', () => {
+  test('shows speaker, location and node count, read afresh on every change', async ({ page }) => {
+    await openNewDialogue(page);
+    const sidebar = page.locator('aside.sidebar');
+    await expect(sidebar.locator('> h3').first()).toHaveText('STATS');
+    await expect(sidebar.locator('.stats-grid > span')).toHaveText([
+      'NPC Name',
+      'Narrator',
+      'Location',
+      'N/A',
+      'Nodes',
+      '1',
+    ]);
+    await button(page, 'Add Response').click();
+    await expect(sidebarValue(page, 'Nodes')).toHaveText('2');
+  });
+
+  test('the employee of the month stands in as "Cheerling" without network', async ({ page }) => {
+    await openNewDialogue(page);
+    const content = page.locator('.sidebar .eotm-content');
+    await expect(content.locator('h3')).toHaveText('Employee of the Month');
+    await expect(content.locator('p')).toHaveText([
+      'CHEERLING',
+      'For always demonstrating a positive attitude!',
+    ]);
+    const picture = content.locator('img');
+    await expect(picture).toHaveAttribute('alt', 'Cheerling');
+    await expect(picture).toHaveAttribute('src', /^https:\/\//);
+    await expect
+      .poll(() => picture.evaluate((image: HTMLImageElement) => image.complete))
+      .toBe(true);
+    expect(await picture.evaluate((image: HTMLImageElement) => image.naturalWidth)).toBe(0);
+    const box = await picture.boundingBox();
+    expect([box?.width, box?.height]).toEqual([128, 128]);
+  });
+});
