@@ -149,14 +149,14 @@ describe('setters apply functions to the latest value', () => {
     expect(state.history).toEqual(['start', 'a', 'b', 'a', 'start']);
   });
 
+  const editing: AppState = { ...busy, view: 'editor' };
   test.each<[string, AppAction]>([
     ['an edit that changes nothing', { type: 'setFile', update: (file) => file }],
     ['the same path', { type: 'setHistory', update: (path) => path }],
-    ['the view already shown', { type: 'setView', view: 'player_view' }],
+    ['the view already shown', { type: 'setView', view: 'editor' }],
     ['exit while the editor is shown', { type: 'exitTest' }],
   ])('%s keeps the very same state (no redraw)', (_name, action) => {
-    const state = { ...busy, view: action.type === 'exitTest' ? 'editor' : busy.view } as AppState;
-    expect(appReducer(state, action)).toBe(state);
+    expect(appReducer(editing, action)).toBe(editing);
   });
 });
 
