@@ -1,32 +1,20 @@
 import type { Page } from '@playwright/test';
 import { installCommitProbe, takeCommits } from './support/commitProbe.ts';
+import { pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
-
-async function openNewDialogue(page: Page) {
-  await page.goto('/');
-  await page.getByRole('button', { name: '[ NEW DIALOGUE ]' }).click();
-  await expect(nodeTitle(page)).toHaveText('Node: root');
-}
+import { button, editorTitle, openNewDialogue, sidebarValue } from './support/views.ts';
 
 async function loadScript(page: Page, script: string) {
   await page.goto('/');
-  await page.locator('input[type="file"]').setInputFiles({
-    name: 'dialogue.npd',
-    mimeType: 'text/plain',
-    buffer: Buffer.from(script, 'utf-8'),
-  });
+  await pickFile(page, button(page, '[ LOAD DIALOGUE (.npd) ]'), script);
 }
 
-const nodeTitle = (page: Page) => page.locator('.dialogue-editor h3');
-const backButton = (page: Page) => page.getByRole('button', { name: 'Back' });
-const addResponseButton = (page: Page) => page.getByRole('button', { name: 'Add Response' });
+const nodeTitle = editorTitle;
+const backButton = (page: Page) => button(page, 'Back');
+const addResponseButton = (page: Page) => button(page, 'Add Response');
 const jumpButtons = (page: Page) => page.getByRole('button', { name: /^JUMP TO: / });
 const optionCards = (page: Page) => page.locator('.option-card');
-const nodeCountInSidebar = (page: Page) =>
-  page
-    .locator('.stats-grid span')
-    .filter({ hasText: /^Nodes$/ })
-    .locator('+ span');
+const nodeCountInSidebar = (page: Page) => sidebarValue(page, 'Nodes');
 
 /** Leaves the current node for the first response's target and comes back, so every field is drawn anew. */
 async function jumpAndComeBack(page: Page) {
