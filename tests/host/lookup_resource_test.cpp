@@ -1,6 +1,7 @@
 #include "brotli_fixture.hpp"
 #include "lookup_resource.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -18,11 +19,13 @@ const fs::path kDist = KVX_DIST_DIR;
 
 // The asset of dist/assets with this extension (Vite names them index-XXXXXXXX.ext).
 std::string assetKey(const std::string& extension) {
-    for (const auto& item : fs::directory_iterator(kDist / "assets")) {
+    std::error_code error;
+    for (const auto& item : fs::directory_iterator(kDist / "assets", error)) {
         if (item.path().extension() == extension)
             return "/assets/" + item.path().filename().string();
     }
-    throw std::runtime_error("no " + extension + " asset in " + kDist.string());
+    // A missing asset fails the cases that use it, not the whole test program.
+    return "/assets/(no " + extension + " file in " + kDist.string() + ")";
 }
 
 // --- The real table, generated from the current dist/.
@@ -56,6 +59,10 @@ struct RealCase {
     std::string expectedFile; // relative to dist/
     std::string contentType;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
 
 class LookupInRealTable : public ::testing::TestWithParam<RealCase> {};
 
@@ -91,7 +98,13 @@ std::vector<RealCase> realCases() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(PathsOfThePage, LookupInRealTable, ::testing::ValuesIn(realCases()));
+INSTANTIATE_TEST_SUITE_P(PathsOfThePage, LookupInRealTable, ::testing::ValuesIn(realCases()),
+                         [](const auto& info) {
+                             std::string name = "path" + std::to_string(info.index) + "_";
+                             for (const char c : info.param.path)
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
 
 // --- Small tables that show one rule each.
 
@@ -201,6 +214,10 @@ struct DecodeCase {
     std::string path;
     std::string decoded;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
 
 class PercentDecodePath : public ::testing::TestWithParam<DecodeCase> {};
 

@@ -10,6 +10,10 @@ struct NavigationCase {
     NavigationVerdict verdict;
 };
 
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << '"' << c.uri << '"';
+}
+
 class JudgeNavigation : public ::testing::TestWithParam<NavigationCase> {};
 
 TEST_P(JudgeNavigation, KeepsTheViewOnTheAppOrigin) {

@@ -11,6 +11,10 @@ struct EscapeCase {
     std::string literal;
 };
 
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ScriptSafeJsonString : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(ScriptSafeJsonString, WritesTheKeyAsOneClosedLiteral) {

@@ -11,6 +11,10 @@ struct Utf8Case {
     std::string expected;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ToValidUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(ToValidUtf8, ReplacesEachMaximalIllFormedSubpartOnce) {

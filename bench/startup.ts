@@ -1,0 +1,175 @@
+/**
+ * Start-up benchmark of the native host against a bare WebKitGTK window, under Xvfb with openbox.
+ *
+ *   npx tsx bench/startup.ts [runs]        (default 5 runs each, after one warm-up run)
+ *
+ * Prints the median time from process start to the first painted frame (the first screenshot of the
+ * window that is not one flat colour), the median total memory (PSS) of all the program's processes
+ * (UI, web and network processes) once the page has painted, the ratios, and the sizes of the
+ * embedded resource table. KVX_HOST_BINARY / KVX_BUILD_DIR pick the build (default build/).
+ */
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { poll } from '../tests/window/support/poll.ts';
+import { exitOf, start, stopAll } from '../tests/window/support/processes.ts';
+import {
+  closeWindow,
+  screenshotColours,
+  startXSession,
+  windowPid,
+  windowsTitled,
+  type XSession,
+} from '../tests/window/support/x11.ts';
+
+const runs = Number(process.argv[2] ?? 5);
+const buildDir = resolve(process.env.KVX_BUILD_DIR ?? 'build');
+const hostBinary = resolve(process.env.KVX_HOST_BINARY ?? join(buildDir, 'kvx-novaro'));
+const bareBinary = join(buildDir, 'kvx-bare-window');
+
+interface Sample {
+  firstPaintMs: number;
+  memoryKiB: number;
+}
+
+/** All processes whose ancestry leads to `root`, root included. */
+function processTree(root: number): number[] {
+  const parents = new Map<number, number>();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      // The command name may hold blanks and parentheses: the fields start after the last ')'.
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i += 1) {
+    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
+  }
+  return tree;
+}
+
+/** Proportional set size: shared pages are split among the processes that share them. */
+function pssKiB(pid: number): number {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
+
+async function measure(
+  session: XSession,
+  binary: string,
+  title: string,
+  home: string,
+): Promise<Sample> {
+  const began = performance.now();
+  const app = start(binary, [], { ...session.env, HOME: home });
+  const windowId = await poll(
+    `the window of ${binary}`,
+    async () => {
+      for (const id of await windowsTitled(session, title)) {
+        if ((await windowPid(session, id)) === app.pid) return id;
+      }
+      return undefined;
+    },
+    { timeoutMs: 30_000, intervalMs: 20 },
+  );
+  await poll(
+    'the first painted frame',
+    async () => ((await screenshotColours(session, windowId)) > 1 ? true : undefined),
+    { timeoutMs: 30_000, intervalMs: 20 },
+  );
+  const firstPaintMs = performance.now() - began;
+  // Let the page settle (fonts fail, scripts finish) before reading memory.
+  await new Promise((resolveWait) => setTimeout(resolveWait, 3000));
+  const memoryKiB = processTree(app.pid).reduce((sum, pid) => sum + pssKiB(pid), 0);
+  await closeWindow(session, windowId);
+  await exitOf(app, 15_000);
+  return { firstPaintMs, memoryKiB };
+}
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle]! : (sorted[middle - 1]! + sorted[middle]!) / 2;
+}
+
+/** Stored and decoded bytes per key, from the comments the generator writes into the table's source. */
+function tableSizes(): { key: string; stored: number; decoded: number }[] {
+  const source = readFileSync(join(buildDir, 'generated', 'embedded_resources.cpp'), 'utf8');
+  return [...source.matchAll(/^\/\/ (\/\S*): (\d+) bytes stored, (\d+) decoded$/gm)].map((m) => ({
+    key: m[1]!,
+    stored: Number(m[2]),
+    decoded: Number(m[3]),
+  }));
+}
+
+async function main(): Promise<void> {
+  if (!existsSync(hostBinary))
+    throw new Error(`${hostBinary} is missing: run scripts/build-host.sh`);
+  execFileSync('cmake', ['--build', buildDir, '--target', 'kvx-bare-window'], { stdio: 'ignore' });
+
+  const session = await startXSession();
+  const home = mkdtempSync(join(tmpdir(), 'kvx-bench-home-'));
+  const programs = [
+    { name: 'kvx-novaro', binary: hostBinary, title: 'Cinderwake Dialogue Creator' },
+    { name: 'bare WebKitGTK window', binary: bareBinary, title: 'Bare WebKitGTK window' },
+  ];
+  const results = new Map<string, Sample[]>();
+  try {
+    for (const program of programs) await measure(session, program.binary, program.title, home); // warm-up
+    // Alternate the two so that drift of the machine hits both alike.
+    for (let run = 0; run < runs; run += 1) {
+      for (const program of programs) {
+        const sample = await measure(session, program.binary, program.title, home);
+        results.set(program.name, [...(results.get(program.name) ?? []), sample]);
+      }
+    }
+  } finally {
+    await stopAll();
+    await session.close();
+    rmSync(home, { recursive: true, force: true });
+  }
+
+  const summary = programs.map((program) => {
+    const samples = results.get(program.name) ?? [];
+    return {
+      name: program.name,
+      paint: median(samples.map((s) => s.firstPaintMs)),
+      memory: median(samples.map((s) => s.memoryKiB)) / 1024,
+    };
+  });
+  const [host, bare] = summary as [(typeof summary)[0], (typeof summary)[0]];
+  console.log(`start-up over ${runs} runs each (medians), under Xvfb + openbox`);
+  for (const row of summary) {
+    console.log(
+      `  ${row.name.padEnd(24)} first paint ${row.paint.toFixed(0).padStart(6)} ms   memory (PSS, all processes) ${row.memory.toFixed(1).padStart(7)} MiB`,
+    );
+  }
+  console.log(
+    `  ratio host / bare          first paint ${(host.paint / bare.paint).toFixed(2)}x (goal <= 1.30x)   memory ${(host.memory / bare.memory).toFixed(2)}x (goal <= 1.20x)`,
+  );
+
+  const sizes = tableSizes();
+  console.log('embedded resource table');
+  for (const entry of sizes) {
+    console.log(
+      `  ${entry.key.padEnd(32)} ${String(entry.stored).padStart(8)} stored ${String(entry.decoded).padStart(9)} decoded`,
+    );
+  }
+  const stored = sizes.reduce((sum, e) => sum + e.stored, 0);
+  const decoded = sizes.reduce((sum, e) => sum + e.decoded, 0);
+  console.log(
+    `  ${'total'.padEnd(32)} ${String(stored).padStart(8)} stored ${String(decoded).padStart(9)} decoded (reference: 83089 stored for 377018 decoded)`,
+  );
+}
+
+await main();
