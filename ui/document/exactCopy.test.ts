@@ -21,7 +21,10 @@ const outcome = (reading: () => DialogueFile) => {
   }
 };
 /** What a reader that knows only the plain format makes of `text`. */
-const plainRead = (text: string) => readScriptContent(text, () => 'id');
+const plainRead = (text: string) => {
+  const { metadata, nodes, rootId } = readScriptContent(text, () => 'id');
+  return { metadata: metadata.build().entries(), nodes: nodes.build(), rootId };
+};
 
 const withLine = (line: string) =>
   fakeFile([fakeNode('root', { line, options: [fakeOption({ linkto: 'end' })] }), fakeNode('end')]);
@@ -93,7 +96,7 @@ const HARD_CASES: [string, DialogueFile, (text: string) => unknown, unknown][] =
       fakeNode('root', { options: [fakeOption({ linkto: 'quest notes' })] }),
       fakeNode('quest notes'),
     ]),
-    (t) => [...plainRead(t).nodes.keys()],
+    (t) => plainRead(t).nodes.keys(),
     ['root', 'quest notes\u200b'],
   ],
   [
@@ -108,7 +111,7 @@ const HARD_CASES: [string, DialogueFile, (text: string) => unknown, unknown][] =
       ['Node', 'tabbed'],
       ['NPCName', 'G'],
     ]),
-    (t) => [...plainRead(t).metadata],
+    (t) => plainRead(t).metadata,
     [['NPCName', 'G']],
   ],
   [
@@ -118,7 +121,7 @@ const HARD_CASES: [string, DialogueFile, (text: string) => unknown, unknown][] =
       ['two words', 'x'],
       ['NPCName', 'G'],
     ]),
-    (t) => [...plainRead(t).metadata],
+    (t) => plainRead(t).metadata,
     [['NPCName', 'G']],
   ],
 ];
@@ -141,7 +144,10 @@ describe('documents the plain format would change', () => {
     const file = withLine('He said "run!"');
     const text = writeDialogueScript(file);
     const plainPart = text.slice(0, text.indexOf(MARK));
-    expect(plainRead(text)).toEqual(plainRead(plainPart));
+    const { nodes, ...rest } = plainRead(text);
+    const plain = plainRead(plainPart);
+    expect(rest).toEqual({ metadata: plain.metadata, rootId: plain.rootId });
+    expect(nodes.entries()).toEqual(plain.nodes.entries());
   });
 });
 

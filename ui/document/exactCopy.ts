@@ -1,4 +1,5 @@
 import { crc32Utf8 } from './crc32.ts';
+import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode, DialogueOption } from './model.ts';
 import { isWhiteSpace } from './textScan.ts';
 
@@ -156,8 +157,11 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 }
 
 /** Builds the nodes of an exact copy, giving each response a new id. */
-export function exactNodes(content: ExactContent, makeId: () => string): Map<string, DialogueNode> {
-  const nodes = new Map<string, DialogueNode>();
+export function exactNodes(
+  content: ExactContent,
+  makeId: () => string,
+): KeyedMapBuilder<DialogueNode> {
+  const nodes = KeyedMap.builder<DialogueNode>();
   for (const node of content.nodes) {
     const options: DialogueOption[] = node.options.map((option) => ({ id: makeId(), ...option }));
     nodes.set(node.id, { ...node, options });

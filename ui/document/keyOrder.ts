@@ -34,11 +34,3 @@ export function insertNumericKey(sorted: readonly string[], key: string): string
   for (let i = low; i < sorted.length; i++) result.push(sorted[i] as string);
   return result;
 }
-
-/** Keys in walk order: numeric keys ascending, then the others in the given (first-stored) order. */
-export function walkOrder(firstStoredOrder: Iterable<string>): string[] {
-  const numeric: string[] = [];
-  const others: string[] = [];
-  for (const key of firstStoredOrder) (isNumericKey(key) ? numeric : others).push(key);
-  return numeric.length === 0 ? others : numeric.sort(compareNumericKeys).concat(others);
-}

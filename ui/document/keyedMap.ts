@@ -25,6 +25,17 @@ function appendKey(registry: KeyRegistry, key: string): void {
   if (!isNumericKey(key)) registry.others.push(key);
 }
 
+/** Stores entries in place; `build` hands them over, after which the builder is not used again. */
+export interface KeyedMapBuilder<V> {
+  has(key: string): boolean;
+  get(key: string): V | undefined;
+  /** Stores `value`; a key already present keeps its place. */
+  set(key: string, value: V): void;
+  /** The values stored so far, in walk order. */
+  values(): V[];
+  build(): KeyedMap<V>;
+}
+
 /**
  * An immutable string-keyed map that walks its keys in the document's order:
  * numeric keys ("0", or digits without a leading zero up to 4294967294) ascending,
@@ -65,26 +76,50 @@ export class KeyedMap<V> {
 
   /** Builds a map by storing the pairs one after the other. */
   static from<V>(pairs: Iterable<readonly [string, V]>): KeyedMap<V> {
+    const builder = KeyedMap.builder<V>();
+    for (const [key, value] of pairs) builder.set(key, value);
+    return builder.build();
+  }
+
+  /** A map filled in place, for readers that store many entries before anyone sees them. */
+  static builder<V>(): KeyedMapBuilder<V> {
     const registry = newRegistry();
     const values: V[] = [];
-    for (const [key, value] of pairs) {
-      const slot = registry.slots.get(key);
-      if (slot === undefined) {
+    return {
+      has: (key) => registry.slots.has(key),
+      get: (key) => {
+        const slot = registry.slots.get(key);
+        return slot === undefined ? undefined : values[slot];
+      },
+      set: (key, value) => {
+        const slot = registry.slots.get(key);
+        if (slot !== undefined) {
+          values[slot] = value;
+          return;
+        }
         appendKey(registry, key);
         values.push(value);
-      } else {
-        values[slot] = value;
-      }
-    }
-    const numeric = registry.keys.filter(isNumericKey).sort(compareNumericKeys);
-    return new KeyedMap(
-      registry,
-      values.length,
-      vectorFrom(values),
-      numeric,
-      registry.others.length,
-      undefined,
-    );
+      },
+      values: () => {
+        const numeric: V[] = [];
+        for (const key of registry.keys.filter(isNumericKey).sort(compareNumericKeys)) {
+          numeric.push(values[registry.slots.get(key) as number] as V);
+        }
+        const others = values.filter(
+          (_value, slot) => !isNumericKey(registry.keys[slot] as string),
+        );
+        return numeric.length === 0 ? others : numeric.concat(others);
+      },
+      build: () =>
+        new KeyedMap(
+          registry,
+          values.length,
+          vectorFrom(values),
+          registry.keys.filter(isNumericKey).sort(compareNumericKeys),
+          registry.others.length,
+          undefined,
+        ),
+    };
   }
 
   get size(): number {
@@ -157,11 +192,26 @@ export class KeyedMap<V> {
 
   /** Values in walk order. */
   values(): V[] {
-    return this.keys().map((key) => this.get(key) as V);
+    const values: V[] = [];
+    this.#walkSlots((_key, slot) => values.push(vectorGet(this.#values, slot)));
+    return values;
   }
 
   /** Key-value pairs in walk order. */
   entries(): [string, V][] {
-    return this.keys().map((key) => [key, this.get(key) as V]);
+    const entries: [string, V][] = [];
+    this.#walkSlots((key, slot) => entries.push([key, vectorGet(this.#values, slot)]));
+    return entries;
+  }
+
+  // Numeric keys are looked up; the others are taken in slot order, which is their walk order.
+  #walkSlots(visit: (key: string, slot: number) => void): void {
+    const { slots, keys } = this.#registry;
+    for (const key of this.#numeric) visit(key, slots.get(key) as number);
+    if (this.#otherCount === 0) return;
+    for (let slot = 0; slot < this.#size; slot++) {
+      const key = keys[slot] as string;
+      if (!isNumericKey(key)) visit(key, slot);
+    }
   }
 }

@@ -1,6 +1,12 @@
 import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
-import { newNodeId, randomFraction, randomPart, shortestBase36Fraction } from './nodeId.ts';
+import {
+  newNodeId,
+  nodeIdsAt,
+  randomFraction,
+  randomPart,
+  shortestBase36Fraction,
+} from './nodeId.ts';
 
 describe('newNodeId', () => {
   test('is "id_", 13 digits of milliseconds, "_" and seven base-36 characters', () => {
@@ -17,6 +23,28 @@ describe('newNodeId', () => {
   test('draws fractions in [0, 1)', () => {
     expect(randomFraction(() => 0)).toBe(0);
     expect(randomFraction(() => 0.9999999999999999)).toBeLessThan(1);
+  });
+});
+
+describe('nodeIdsAt', () => {
+  test('makes the id newNodeId makes for the same draw', () => {
+    fc.assert(
+      fc.property(fc.nat(36 ** 7 - 1), fc.nat(36 ** 3 - 1), (head, tail) => {
+        // Mid-step draws, so that flooring gives head and tail back exactly.
+        const draws = [(head + 0.5) / 36 ** 7, (tail + 0.5) / 36 ** 3];
+        const made = nodeIdsAt(1700000000123, () => draws.shift() as number)();
+        expect(made).toBe(newNodeId(1700000000123, (head * 36 ** 3 + tail) / 36 ** 10));
+      }),
+    );
+  });
+
+  test('drops trailing zeros only when all ten digits end in them', () => {
+    const draws =
+      (...values: number[]) =>
+      () =>
+        values.shift() as number;
+    expect(nodeIdsAt(5, draws(0.5, 0))()).toBe('id_5_i');
+    expect(nodeIdsAt(5, draws(0.5, 1.5 / 36 ** 3))()).toBe('id_5_i000000');
   });
 });
 

@@ -8,10 +8,20 @@ export function newNodeId(now: number = Date.now(), fraction: number = randomFra
   return `id_${now}_${randomPart(fraction)}`;
 }
 
+/** Makes identifiers for one moment `now`, which differ in their random parts only. */
+export function nodeIdsAt(now: number, random: () => number = Math.random): () => string {
+  const prefix = `id_${now}_`;
+  // The draw k / 36^10 of randomFraction, taken as its first seven and last three digits.
+  return () =>
+    prefix + partOfDraw(Math.floor(random() * HEAD_SCALE), Math.floor(random() * TAIL_SCALE));
+}
+
 const RANDOM_DIGITS = 7;
 // 36^10 < 2^53: fractions k / 36^10 are drawn so that the digits are simply those of k.
 const SCALE_DIGITS = 10;
 const SCALE = 36 ** SCALE_DIGITS;
+const HEAD_SCALE = 36 ** RANDOM_DIGITS;
+const TAIL_SCALE = 36 ** (SCALE_DIGITS - RANDOM_DIGITS);
 
 /** A random fraction in [0, 1) of the form k / 36^10 (rounded to the nearest double). */
 export function randomFraction(random: () => number = Math.random): number {
@@ -22,12 +32,16 @@ export function randomFraction(random: () => number = Math.random): number {
 export function randomPart(fraction: number): string {
   const k = scaledDigits(fraction);
   if (k === undefined) return exactShortestDigits(fraction).slice(0, RANDOM_DIGITS);
-  // The first seven of the ten digits, split 3 + 4 so the arithmetic stays in small integers.
-  const rest = k % TAIL_SCALE;
-  const head = (k - rest) / TAIL_SCALE;
+  const tail = k % TAIL_SCALE;
+  return partOfDraw((k - tail) / TAIL_SCALE, tail);
+}
+
+// The first seven of the ten digits of head * 36^3 + tail; trailing zeros go only when
+// the last three digits are zero too.
+function partOfDraw(head: number, tail: number): string {
   const low = head % FOUR_DIGITS;
   const digits = sevenDigits((head - low) / FOUR_DIGITS, low);
-  return rest === 0 ? withoutTrailingZeros(digits) : digits;
+  return tail === 0 ? withoutTrailingZeros(digits) : digits;
 }
 
 const FOUR_DIGITS = 36 ** 4;
@@ -43,7 +57,15 @@ function sevenDigits(high: number, low: number): string {
     codes[i] = DIGIT_CODES[high % 36] as number;
     high = (high / 36) | 0;
   }
-  return String.fromCharCode(...codes);
+  return String.fromCharCode(
+    codes[0] as number,
+    codes[1] as number,
+    codes[2] as number,
+    codes[3] as number,
+    codes[4] as number,
+    codes[5] as number,
+    codes[6] as number,
+  );
 }
 
 /**
@@ -53,8 +75,6 @@ function sevenDigits(high: number, low: number): string {
 export function shortestBase36Fraction(fraction: number): string {
   return fraction > 0 && fraction < 1 ? exactShortestDigits(fraction) : '';
 }
-
-const TAIL_SCALE = 36 ** (SCALE_DIGITS - RANDOM_DIGITS);
 
 // Distinct ten-digit fractions lie further apart than two neighbouring doubles in
 // [0, 1), so when the fraction is the double nearest to k / 36^10 the ten digits of k

@@ -1,4 +1,4 @@
-import { walkOrder } from './keyOrder.ts';
+import type { KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueNode } from './model.ts';
 
 export const PLACEHOLDER_LINE = '[Node not defined in NPD file]';
@@ -9,11 +9,11 @@ export const PLACEHOLDER_LINE = '[Node not defined in NPD file]';
  * so they are never visited themselves.
  */
 export function addPlaceholders(
-  nodes: Map<string, DialogueNode>,
+  nodes: KeyedMapBuilder<DialogueNode>,
   warn: (message: string) => void,
 ): void {
-  for (const id of walkOrder(nodes.keys())) {
-    for (const option of (nodes.get(id) as DialogueNode).options) {
+  for (const node of nodes.values()) {
+    for (const option of node.options) {
       const target = option.linkto;
       if (nodes.has(target)) continue;
       warn('Creating placeholder for missing node: ' + target);

@@ -68,7 +68,11 @@ function isPlainIntCheck(intcheck: number | null): boolean {
   return intcheck !== null && Number.isSafeInteger(intcheck) && intcheck >= 0;
 }
 
+// Any character that might need a closer look: a quick native scan settles most texts.
+const SUSPECT = /["\n\ud800-\udfff]|\/\*/;
+
 function isPlainText(text: string): boolean {
+  if (!SUSPECT.test(text)) return true;
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
     if (code === 0x22 || code === 0x0a) return false;

@@ -1,85 +1,110 @@
-import { DEFAULT_INTCHECK, DEFAULT_REACTION } from './model.ts';
-import { isDigit, isWhiteSpace, isWordChar } from './textScan.ts';
-
-export interface ResponseFields {
-  readonly playertext: string;
-  readonly linkto: string;
-  readonly intcheck: number;
-  readonly reaction: string;
-  readonly notes: string;
-}
+import { DEFAULT_INTCHECK, DEFAULT_REACTION, type DialogueOption } from './model.ts';
+import { isDigit, isWhiteSpace, isWordChar, NeedleFinder } from './textScan.ts';
 
 /**
- * Reads a response line of an options block. Each field comes from the first place in
- * the line where its pattern fits, so the fields may stand in any order; a keyword
- * without the rest of its pattern does not count and the search goes on. Undefined
- * when the line has no `playertext` or no `linkto`.
+ * Reads the response lines of one text. Each field comes from the first place in the
+ * line where its pattern fits, so the fields may stand in any order; a keyword without
+ * the rest of its pattern does not count and the search goes on. Lines are asked for
+ * in order, as ranges of the text.
  */
-export function readResponseLine(line: string): ResponseFields | undefined {
-  const playertext = quotedAfter(line, 'playertext');
-  if (playertext === undefined) return undefined;
-  const linkto = quotedAfter(line, 'linkto');
-  if (linkto === undefined) return undefined;
-  return {
-    playertext,
-    linkto,
-    intcheck: intCheckIn(line),
-    reaction: reactionIn(line),
-    notes: quotedAfter(line, 'notes') ?? '',
-  };
-}
+export class ResponseReader {
+  readonly #text: string;
+  readonly #playertext: NeedleFinder;
+  readonly #linkto: NeedleFinder;
+  readonly #notes: NeedleFinder;
+  readonly #int: NeedleFinder;
+  readonly #reaction: NeedleFinder;
 
-// `keyword`, any white space, a double quote, anything but a double quote, a double quote.
-function quotedAfter(line: string, keyword: string): string | undefined {
-  let from = 0;
-  for (;;) {
-    const at = line.indexOf(keyword, from);
-    if (at < 0) return undefined;
-    let i = at + keyword.length;
-    while (i < line.length && isWhiteSpace(line.charCodeAt(i))) i++;
-    if (line.charCodeAt(i) === 0x22) {
-      const close = line.indexOf('"', i + 1);
-      // Without a later quote no later place can fit either.
-      return close < 0 ? undefined : line.slice(i + 1, close);
-    }
-    // None of the keywords can begin inside itself or inside white space.
-    from = i;
+  constructor(text: string) {
+    this.#text = text;
+    this.#playertext = new NeedleFinder(text, 'playertext');
+    this.#linkto = new NeedleFinder(text, 'linkto');
+    this.#notes = new NeedleFinder(text, 'notes');
+    this.#int = new NeedleFinder(text, 'int=');
+    this.#reaction = new NeedleFinder(text, 'Reaction=');
   }
-}
 
-/**
- * "int=" and one or more digits. A run of digits beyond the largest safe integer
- * reads as that integer (9007199254740991).
- */
-function intCheckIn(line: string): number {
-  let from = 0;
-  for (;;) {
-    const at = line.indexOf('int=', from);
-    if (at < 0) return DEFAULT_INTCHECK;
-    let i = at + 4;
-    if (isDigit(line.charCodeAt(i))) {
-      let value = 0;
-      while (i < line.length && isDigit(line.charCodeAt(i))) {
-        value = value * 10 + (line.charCodeAt(i) - 0x30);
-        if (value > Number.MAX_SAFE_INTEGER) return Number.MAX_SAFE_INTEGER;
-        i++;
+  /**
+   * The response on the line from `start` to `end`, with an id from `makeId`; undefined
+   * when the line has no `playertext` or no `linkto`.
+   */
+  read(start: number, end: number, makeId: () => string): DialogueOption | undefined {
+    const playertext = this.#quotedAfter(this.#playertext, 10, start, end);
+    if (playertext === undefined) return undefined;
+    const linkto = this.#quotedAfter(this.#linkto, 6, start, end);
+    if (linkto === undefined) return undefined;
+    return {
+      id: makeId(),
+      playertext,
+      linkto,
+      intcheck: this.#intCheck(start, end),
+      reaction: this.#reactionIn(start, end),
+      notes: this.#quotedAfter(this.#notes, 5, start, end) ?? '',
+    };
+  }
+
+  // The keyword, any white space, a double quote, anything but a double quote, a double quote.
+  #quotedAfter(
+    keyword: NeedleFinder,
+    length: number,
+    from: number,
+    end: number,
+  ): string | undefined {
+    const text = this.#text;
+    for (;;) {
+      const at = keyword.nextBefore(from, end);
+      if (at < 0) return undefined;
+      let i = at + length;
+      while (i < end && isWhiteSpace(text.charCodeAt(i))) i++;
+      if (i < end && text.charCodeAt(i) === 0x22) {
+        const close = text.indexOf('"', i + 1);
+        // Without a later quote in the line no later place can fit either.
+        return close < 0 || close >= end ? undefined : text.slice(i + 1, close);
       }
-      return value;
+      // None of the keywords can begin inside itself or inside white space.
+      from = i;
     }
-    from = i;
+  }
+
+  /**
+   * "int=" and one or more digits. A run of digits beyond the largest safe integer
+   * reads as that integer (9007199254740991).
+   */
+  #intCheck(from: number, end: number): number {
+    const text = this.#text;
+    for (;;) {
+      const at = this.#int.nextBefore(from, end);
+      if (at < 0) return DEFAULT_INTCHECK;
+      let i = at + 4;
+      if (i < end && isDigit(text.charCodeAt(i))) {
+        let value = 0;
+        while (i < end && isDigit(text.charCodeAt(i))) {
+          value = value * 10 + (text.charCodeAt(i) - 0x30);
+          if (value > Number.MAX_SAFE_INTEGER) return Number.MAX_SAFE_INTEGER;
+          i++;
+        }
+        return value;
+      }
+      from = i;
+    }
+  }
+
+  // "Reaction=" and one or more word characters.
+  #reactionIn(from: number, end: number): string {
+    const text = this.#text;
+    for (;;) {
+      const at = this.#reaction.nextBefore(from, end);
+      if (at < 0) return DEFAULT_REACTION;
+      const start = at + 9;
+      let stop = start;
+      while (stop < end && isWordChar(text.charCodeAt(stop))) stop++;
+      if (stop > start) return text.slice(start, stop);
+      from = start;
+    }
   }
 }
 
-// "Reaction=" and one or more word characters.
-function reactionIn(line: string): string {
-  let from = 0;
-  for (;;) {
-    const at = line.indexOf('Reaction=', from);
-    if (at < 0) return DEFAULT_REACTION;
-    const start = at + 9;
-    let end = start;
-    while (end < line.length && isWordChar(line.charCodeAt(end))) end++;
-    if (end > start) return line.slice(start, end);
-    from = start;
-  }
+/** Reads one response line on its own. */
+export function readResponseLine(line: string, makeId: () => string): DialogueOption | undefined {
+  return new ResponseReader(line).read(0, line.length, makeId);
 }

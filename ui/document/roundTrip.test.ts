@@ -2,7 +2,7 @@ import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
 import { addResponse, updateNodeField, updateOptionField } from './edits.ts';
 import { decodeFileBytes } from './files.ts';
-import { walkOrder } from './keyOrder.ts';
+import { KeyedMap } from './keyedMap.ts';
 import { newDefaultDialogue, type DialogueFile, type DialogueOption } from './model.ts';
 import { INVALID_FILE_MESSAGE, parseDialogueScript, writeDialogueScript } from './script.ts';
 import { contentOf, fakeFile } from './testDocuments.ts';
@@ -152,7 +152,7 @@ const plainDocument = fc
   )
   // The plain format's root is the first node in walk order.
   .map(({ nodes, metadata }) => {
-    const first = walkOrder(nodes.map((n) => n.id))[0] as string;
+    const first = KeyedMap.from(nodes.map((n) => [n.id, n] as const)).keys()[0] as string;
     return fakeFile(nodes, first, metadata);
   });
 

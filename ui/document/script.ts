@@ -1,7 +1,7 @@
 import { exactCopyBlock, exactNodes, readExactCopy } from './exactCopy.ts';
-import { KeyedMap } from './keyedMap.ts';
+import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode } from './model.ts';
-import { newNodeId } from './nodeId.ts';
+import { nodeIdsAt } from './nodeId.ts';
 import { addPlaceholders } from './placeholders.ts';
 import { NEAREST_PLAIN_FORM, plainLosesSomething } from './plainForm.ts';
 import { readScriptContent } from './scriptReader.ts';
@@ -23,40 +23,28 @@ export interface ReadOptions {
  */
 export function parseDialogueScript(text: string, options: ReadOptions = {}): DialogueFile {
   const warn = options.warn ?? ((message: string) => console.warn(message));
-  const makeId = options.makeId ?? responseIds();
+  // One clock reading per read: the ids still differ in their random parts.
+  const makeId = options.makeId ?? nodeIdsAt(Date.now());
   const exact = readExactCopy(text);
   if (exact !== undefined) {
     const nodes = exactNodes(exact, makeId);
     if (nodes.has(exact.rootId)) {
-      return finish(new Map(exact.metadata), nodes, exact.rootId, warn);
+      return finish(KeyedMap.from(exact.metadata), nodes, exact.rootId, warn);
     }
   }
   const content = readScriptContent(text, makeId);
   if (content.rootId === undefined) throw new Error(INVALID_FILE_MESSAGE);
-  return finish(content.metadata, content.nodes, content.rootId, warn);
+  return finish(content.metadata.build(), content.nodes, content.rootId, warn);
 }
 
 function finish(
-  metadata: Map<string, string>,
-  nodes: Map<string, DialogueNode>,
+  metadata: KeyedMap<string>,
+  nodes: KeyedMapBuilder<DialogueNode>,
   rootId: string,
   warn: (message: string) => void,
 ): DialogueFile {
   addPlaceholders(nodes, warn);
-  return { metadata: KeyedMap.from(metadata), tree: KeyedMap.from(nodes), rootId };
-}
-
-// One clock reading per read, and no id given twice within it (a large file holds
-// enough responses for the random parts to meet now and then).
-function responseIds(): () => string {
-  const now = Date.now();
-  const given = new Set<string>();
-  return () => {
-    let id = newNodeId(now);
-    while (given.has(id)) id = newNodeId(now);
-    given.add(id);
-    return id;
-  };
+  return { metadata, tree: nodes.build(), rootId };
 }
 
 /**

@@ -250,7 +250,7 @@ describe('response lines', () => {
     ['playertext "p"', undefined],
     ['', undefined],
   ])('%j', (line, fields) => {
-    expect(readResponseLine(line)).toEqual(fields);
+    expect(readResponseLine(line, () => 'new id')).toEqual(fields && { id: 'new id', ...fields });
   });
 });
 

@@ -1,12 +1,13 @@
 import { removeComments } from './comments.ts';
+import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueNode, DialogueOption } from './model.ts';
-import { readResponseLine } from './responseLine.ts';
-import { isWhiteSpace, isWordChar, quotedValue, trimmedSlice } from './textScan.ts';
+import { ResponseReader } from './responseLine.ts';
+import { isWhiteSpace, isWordChar, NeedleFinder, QuoteFinder, quotedValue } from './textScan.ts';
 
 /** What a script's text holds before placeholders are added. */
 export interface ScriptContent {
-  readonly metadata: Map<string, string>;
-  readonly nodes: Map<string, DialogueNode>;
+  readonly metadata: KeyedMapBuilder<string>;
+  readonly nodes: KeyedMapBuilder<DialogueNode>;
   /** The id of the first node line with a non-empty quoted value, or undefined. */
   readonly rootId: string | undefined;
 }
@@ -17,48 +18,55 @@ const HEAD = 1; // a current node whose "{" has not come yet
 const BODY = 2; // inside the node's braces
 const OPTIONS = 3; // inside the node's options block
 
+const OPEN_BRACE = 0x7b;
+const CLOSE_BRACE = 0x7d;
+
 /**
  * Reads the metadata and node sections of a script. Lines end at LF; a CR before it
- * is white space and goes with trimming, while a CR alone stays in its line.
+ * is white space and goes with trimming, while a CR alone stays in its line. Lines are
+ * handled as ranges of the text, and only values are cut out of it.
  */
 export function readScriptContent(text: string, makeId: () => string): ScriptContent {
   const source = removeComments(text);
-  const metadata = new Map<string, string>();
-  const nodes = new Map<string, DialogueNode>();
+  const quotes = new QuoteFinder(source);
+  const responses = new ResponseReader(source);
+  const truths = new NeedleFinder(source, 'true');
+  const metadata = KeyedMap.builder<string>();
+  const nodes = KeyedMap.builder<DialogueNode>();
   let rootId: string | undefined;
 
-  let place: number = OUTSIDE;
+  let place = OUTSIDE;
   let inNodes = false;
   // The current node, held in parts until it is stored.
+  let current = false;
   let id = '';
   let line = '';
   let notes = '';
   let isWtg = false;
   let options: DialogueOption[] = [];
-  let current = false;
-  const store = () => {
-    nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
-  };
 
-  let start = 0;
-  while (start <= source.length) {
+  let next = 0;
+  while (next <= source.length) {
+    let start = next;
     let end = source.indexOf('\n', start);
     if (end < 0) end = source.length;
-    const row = trimmedSlice(source, start, end);
-    start = end + 1;
+    next = end + 1;
+    while (start < end && isWhiteSpace(source.charCodeAt(start))) start++;
+    while (end > start && isWhiteSpace(source.charCodeAt(end - 1))) end--;
+    const isNodeLine = end - start >= 5 && source.startsWith('Node ', start);
 
     if (!inNodes) {
-      if (!row.startsWith('Node ')) {
-        readMetadataLine(row, metadata);
+      if (!isNodeLine) {
+        readMetadataLine(source.slice(start, end), metadata);
         continue;
       }
       inNodes = true;
     }
-    if (row.length === 0 || row.startsWith('//')) continue;
-    if (row.startsWith('Node ')) {
-      if (current) store();
+    if (start === end || source.startsWith('//', start)) continue;
+    if (isNodeLine) {
+      if (current) nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
       current = true;
-      id = quotedValue(row);
+      id = quotes.valueIn(start, end);
       line = '';
       notes = '';
       isWtg = false;
@@ -67,40 +75,37 @@ export function readScriptContent(text: string, makeId: () => string): ScriptCon
       place = HEAD;
       continue;
     }
-    switch (place) {
-      case OUTSIDE:
-        break;
-      case HEAD:
-        if (row === '{') place = BODY;
-        else if (row.startsWith('notes')) notes = quotedValue(row);
-        else if (row.startsWith('is_wtg')) isWtg = row.includes('true');
-        break;
-      case BODY:
-        if (row === '}') {
-          store();
-          current = false;
-          place = OUTSIDE;
-        } else if (row.startsWith('notes')) notes = quotedValue(row);
-        else if (row.startsWith('is_wtg')) isWtg = row.includes('true');
-        else if (row.startsWith('NPCText')) line = quotedValue(row);
-        else if (row.startsWith('options {')) place = OPTIONS;
-        break;
-      case OPTIONS:
-        if (row === '}') place = BODY;
-        else if (row !== '{') {
-          const fields = readResponseLine(row);
-          if (fields !== undefined) options.push({ id: makeId(), ...fields });
-        }
-        break;
+    // The keywords end in a character that is not white space, so a match at `start`
+    // lies inside the trimmed line.
+    const single = end - start === 1 ? source.charCodeAt(start) : -1;
+    if (place === HEAD) {
+      if (single === OPEN_BRACE) place = BODY;
+      else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
+      else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
+    } else if (place === BODY) {
+      if (single === CLOSE_BRACE) {
+        nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
+        current = false;
+        place = OUTSIDE;
+      } else if (source.startsWith('NPCText', start)) line = quotes.valueIn(start, end);
+      else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
+      else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
+      else if (source.startsWith('options {', start)) place = OPTIONS;
+    } else if (place === OPTIONS) {
+      if (single === CLOSE_BRACE) place = BODY;
+      else if (single !== OPEN_BRACE) {
+        const option = responses.read(start, end, makeId);
+        if (option !== undefined) options.push(option);
+      }
     }
   }
-  if (current) store();
+  if (current) nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
   return { metadata, nodes, rootId };
 }
 
 // A run of word characters directly followed by white space is a key; the value is
 // the line's quoted value. Anything else is skipped.
-function readMetadataLine(row: string, metadata: Map<string, string>): void {
+function readMetadataLine(row: string, metadata: KeyedMapBuilder<string>): void {
   let end = 0;
   while (end < row.length && isWordChar(row.charCodeAt(end))) end++;
   if (end === 0 || end === row.length || !isWhiteSpace(row.charCodeAt(end))) return;
