@@ -9,7 +9,10 @@ rm -rf reports && mkdir -p reports
 status=0
 step() {
   echo "== $*"
-  "$@" || { echo "!! failed: $*"; status=1; }
+  "$@" && return 0
+  echo "!! failed: $*"
+  status=1
+  return 1
 }
 
 # Gates: types, lint, formatting.
