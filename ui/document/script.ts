@@ -12,7 +12,7 @@ export const INVALID_FILE_MESSAGE = 'Invalid or empty NPD file: No valid root no
 export interface ReadOptions {
   /** Where placeholder warnings go (the console by default). */
   readonly warn?: (message: string) => void;
-  /** Makes response ids (`newNodeId` by default). */
+  /** Makes response ids (new ids of the `newNodeId` form by default). */
   readonly makeId?: () => string;
 }
 
