@@ -5,10 +5,21 @@ import {
   type DialogueOption,
 } from '../ui/document/index.ts';
 
-/** Shapes of generated documents: a bushy tree, and one long chain of responses. */
-export type DocumentShape = 'wide tree' | 'long chain';
+/**
+ * Shapes of generated documents: a bushy tree (8 responses a node), one long chain,
+ * and a root with 100 responses each leading down a chain, which fills the chart in
+ * a roughly square block so that its boxes stay big enough to click.
+ */
+export type DocumentShape = 'wide tree' | 'long chain' | 'branching chains';
 
 const BRANCHING = 8;
+const CHAINS = 100;
+
+function parentOf(shape: DocumentShape, i: number): number {
+  if (shape === 'wide tree') return Math.floor((i - 1) / BRANCHING);
+  if (shape === 'long chain') return i - 1;
+  return i <= CHAINS ? 0 : i - CHAINS;
+}
 
 function option(sourceIndex: number, k: number, linkto: string): DialogueOption {
   return {
@@ -25,8 +36,7 @@ function option(sourceIndex: number, k: number, linkto: string): DialogueOption 
 export function generateDocument(shape: DocumentShape, size: number): DialogueFile {
   const targets: string[][] = Array.from({ length: size }, () => []);
   for (let i = 1; i < size; i++) {
-    const parent = shape === 'wide tree' ? Math.floor((i - 1) / BRANCHING) : i - 1;
-    targets[parent]!.push(`n${i}`);
+    targets[parentOf(shape, i)]!.push(`n${i}`);
   }
   const pairs: [string, DialogueNode][] = targets.map((links, i) => [
     `n${i}`,
@@ -43,26 +53,4 @@ export function generateDocument(shape: DocumentShape, size: number): DialogueFi
     tree: KeyedMap.from(pairs),
     rootId: 'n0',
   };
-}
-
-/** The document as dialogue script text, written here so the bench needs only the reader. */
-export function dialogueScriptOf(file: DialogueFile): string {
-  const lines: string[] = ['/* generated for a benchmark */', ''];
-  for (const [key, value] of file.metadata.entries()) lines.push(`${key} "${value}"`);
-  lines.push('');
-  for (const node of file.tree.values()) {
-    lines.push(`Node "${node.id}"`, `notes "${node.notes}"`, `is_wtg = ${node.is_wtg}`, '{');
-    lines.push(`NPCText "${node.line}"`);
-    if (node.options.length > 0) {
-      lines.push('      options {');
-      for (const o of node.options) {
-        lines.push(
-          `          int=${o.intcheck} Reaction=${o.reaction} playertext "${o.playertext}" linkto "${o.linkto}"  notes "${o.notes}"`,
-        );
-      }
-      lines.push('              }');
-    }
-    lines.push('}', '');
-  }
-  return `${lines.join('\n')}\n`;
 }

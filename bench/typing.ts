@@ -1,0 +1,179 @@
+// How fast the editor answers with a large document on screen, in headless Chromium:
+// the time from a key press in the NPC line to the next painted frame, and from a click
+// on a flow chart box to the frame that shows the new marking; for a generated
+// 5,000-node document beside the default document.
+// Build the page first, then run:
+//   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typing.ts
+import { chromium, type Browser, type Page } from '@playwright/test';
+import config from '../playwright.config.ts';
+import { writeDialogueScript } from '../ui/document/index.ts';
+import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import { generateDocument } from './flowDocuments.ts';
+
+const LARGE_SIZE = 5_000;
+const KEY_PRESSES = 60;
+const CLICKS = 30;
+/** Pause between inputs, so that each one meets an idle page like a typist's would. */
+const PAUSE_MS = 60;
+
+interface Figures {
+  handled: number[];
+  painted: number[];
+}
+
+/**
+ * Records, for every key press and every click on a box, how long after the input
+ * event was made the page had handled it (React has committed) and had painted the
+ * next frame (a task posted from the frame's animation callback runs after its paint).
+ * Kept as text: the bench runner's transform would add helpers the page lacks.
+ */
+const INSTALL_PROBE = `(() => {
+  window.kvxProbe = { handled: [], painted: [] };
+  const measure = (event) => {
+    const start = event.timeStamp;
+    setTimeout(() => window.kvxProbe.handled.push(performance.now() - start), 0);
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => window.kvxProbe.painted.push(performance.now() - start);
+      channel.port2.postMessage(null);
+    });
+  };
+  document.addEventListener('keydown', measure, true);
+  document.addEventListener('click', (event) => {
+    if (event.target instanceof Element && event.target.closest('.flow-node')) measure(event);
+  }, true);
+})()`;
+
+async function takeFigures(page: Page): Promise<Figures> {
+  return page.evaluate<Figures>(
+    '(() => { const f = window.kvxProbe; window.kvxProbe = { handled: [], painted: [] }; return f; })()',
+  );
+}
+
+const settle = (page: Page) => page.waitForTimeout(PAUSE_MS);
+
+async function openDocument(browser: Browser, url: string, script: string | null) {
+  const page = await browser.newPage({ viewport: config.use?.viewport ?? null });
+  await page.route(
+    (target) => !target.href.startsWith(url),
+    (route) => route.abort('internetdisconnected'),
+  );
+  await page.goto(url);
+  if (script === null) {
+    await page.getByRole('button', { name: '[ NEW DIALOGUE ]' }).click();
+  } else {
+    await page
+      .locator('input[type="file"]')
+      .first()
+      .setInputFiles({
+        name: 'generated.npd',
+        mimeType: 'text/plain',
+        buffer: Buffer.from(script, 'utf-8'),
+      });
+  }
+  await page.locator('.visualizer-wrapper svg').waitFor();
+  return page;
+}
+
+/** Clicks the middle of a box with the mouse, as a user would. */
+async function clickBox(page: Page, id: string) {
+  const rect = await page
+    .getByRole('button', { name: `Node ${id}` })
+    .locator('rect')
+    .boundingBox();
+  if (rect === null) throw new Error(`box ${id} is not drawn`);
+  await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+async function measureClicks(page: Page, ids: readonly [string, string]): Promise<Figures> {
+  await takeFigures(page);
+  for (let i = 0; i < CLICKS; i++) {
+    const id = ids[i % 2]!;
+    await clickBox(page, id);
+    await page
+      .locator('.dialogue-editor h3')
+      .filter({ hasText: `Node: ${id}` })
+      .waitFor();
+    await settle(page);
+  }
+  return takeFigures(page);
+}
+
+async function measureTyping(page: Page, currentId: string): Promise<Figures> {
+  const line = page.locator('#line');
+  await line.focus();
+  await page.keyboard.press('End');
+  await settle(page);
+  await takeFigures(page);
+  for (let i = 0; i < KEY_PRESSES; i++) {
+    await page.keyboard.press('x');
+    await settle(page);
+  }
+  const figures = await takeFigures(page);
+  // The last key must have reached the box of the node being typed into.
+  const preview = page.getByRole('button', { name: `Node ${currentId}` }).locator('.node-line');
+  const text = (await line.inputValue()).slice(0, 50);
+  if (!(await preview.textContent())?.startsWith(text.slice(0, 40))) {
+    throw new Error('the chart did not follow the typing');
+  }
+  return figures;
+}
+
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? NaN;
+
+async function main() {
+  const server = await startPageServer(process.env.KVX_DIST ?? 'dist');
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: config.use?.launchOptions?.args ?? [],
+  });
+  try {
+    // The small document: the default one, plus two responses so there is a box to click.
+    const small = await openDocument(browser, server.url, null);
+    await small.evaluate(INSTALL_PROBE);
+    const smallTyping = await measureTyping(small, 'root');
+    for (let i = 0; i < 2; i++) await small.getByRole('button', { name: 'Add Response' }).click();
+    const leaves = await small
+      .locator('g.flow-node')
+      .evaluateAll((boxes) =>
+        boxes.slice(1).map((box) => box.getAttribute('aria-label')!.slice(5)),
+      );
+    const smallClicks = await measureClicks(small, [leaves[0]!, leaves[1]!]);
+    await small.close();
+
+    const file = generateDocument('branching chains', LARGE_SIZE);
+    const large = await openDocument(browser, server.url, writeDialogueScript(file));
+    await large.evaluate(INSTALL_PROBE);
+    const boxCount = await large.locator('g.flow-node').count();
+    if (boxCount !== LARGE_SIZE) throw new Error(`expected ${LARGE_SIZE} boxes, saw ${boxCount}`);
+    // Two boxes far apart in the walk; typing goes into one in the middle of the chart.
+    const largeClicks = await measureClicks(large, ['n2550', 'n4999']);
+    await clickBox(large, 'n2550');
+    await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n2550' }).waitFor();
+    const largeTyping = await measureTyping(large, 'n2550');
+    await large.close();
+
+    const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
+    console.log('median milliseconds from the input event');
+    row(['', 'default doc', `${LARGE_SIZE} nodes`, 'ratio']);
+    const line = (name: string, a: number[], b: number[]) =>
+      row([
+        name,
+        median(a).toFixed(1),
+        median(b).toFixed(1),
+        `${(median(b) / median(a)).toFixed(2)}x`,
+      ]);
+    line('key handled', smallTyping.handled, largeTyping.handled);
+    line('key painted', smallTyping.painted, largeTyping.painted);
+    line('click handled', smallClicks.handled, largeClicks.handled);
+    line('click painted', smallClicks.painted, largeClicks.painted);
+    console.log(
+      `samples: ${largeTyping.painted.length} key presses, ${largeClicks.painted.length} clicks per document; one frame is 16.7 ms`,
+    );
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+await main();
