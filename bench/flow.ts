@@ -1,10 +1,11 @@
-// Layout time of the flow chart for generated documents: a full layout, and the
-// re-layout after one typed character (what every keystroke in the editor costs).
+// Layout time of the flow chart for generated documents: a full layout, the re-layout
+// after one typed character (what every keystroke in the editor costs), and after an
+// added response (which moves boxes, so the walk runs again).
 // Beside them, a reference pass that only looks every node up once and records it:
 // on a small machine even that grows faster than the node count once the data leaves
 // the cache, so the layout is judged linear when its cost per reference pass holds.
 // Run: npx tsx bench/flow.ts
-import { updateNodeField, type DialogueFile } from '../ui/document/index.ts';
+import { addResponse, updateNodeField, type DialogueFile } from '../ui/document/index.ts';
 import { createFlowChartCache } from '../ui/flow/flowChart.ts';
 import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
@@ -20,8 +21,8 @@ interface Case {
   tasks: Record<Measure, () => void>;
   samples: Record<Measure, number[]>;
 }
-type Measure = 'reference' | 'layout' | 'keystroke';
-const MEASURES: Measure[] = ['reference', 'layout', 'keystroke'];
+type Measure = 'reference' | 'layout' | 'keystroke' | 'new response';
+const MEASURES: Measure[] = ['reference', 'layout', 'keystroke', 'new response'];
 
 function referencePass(file: DialogueFile): () => void {
   const ids = file.tree.keys();
@@ -45,6 +46,20 @@ function keystroke(file: DialogueFile): () => void {
   };
 }
 
+/** A response added to a node halfway through the walk, then the chart rebuilt. */
+function newResponse(file: DialogueFile): () => void {
+  const chartFor = createFlowChartCache();
+  chartFor(file.tree, file.rootId);
+  const middle = `n${Math.floor(file.tree.size / 2)}`;
+  let current = file;
+  let added = 0;
+  return () => {
+    added += 1;
+    current = addResponse(current, middle, () => `added${added}_${Math.random()}`);
+    chartFor(current.tree, current.rootId);
+  };
+}
+
 const cases: Case[] = [];
 for (const shape of SHAPES) {
   for (const size of SIZES) {
@@ -56,8 +71,9 @@ for (const shape of SHAPES) {
         reference: referencePass(file),
         layout: () => layoutDialogueFlow(file.tree, file.rootId),
         keystroke: keystroke(file),
+        'new response': newResponse(generateDocument(shape, size)),
       },
-      samples: { reference: [], layout: [], keystroke: [] },
+      samples: { reference: [], layout: [], keystroke: [], 'new response': [] },
     });
   }
 }
@@ -82,7 +98,7 @@ const best = (xs: number[]) => sorted(xs)[0]!;
 
 const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(13)).join(''));
 console.log('milliseconds, median (best) of', ROUNDS * RUNS_PER_ROUND, 'runs');
-row(['shape', 'nodes', 'reference', 'layout', 'keystroke']);
+row(['shape', 'nodes', ...MEASURES]);
 for (const c of cases) {
   row([
     c.shape,
@@ -99,6 +115,7 @@ for (const shape of SHAPES) {
   const perReference = (c: Case) => median(c.samples.layout) / median(c.samples.reference);
   console.log(
     `${shape}: 10k/1k  layout ${ratio('layout').toFixed(1)}x  keystroke ${ratio('keystroke').toFixed(1)}x` +
+      `  new response ${ratio('new response').toFixed(1)}x` +
       `  reference pass ${ratio('reference').toFixed(1)}x;` +
       `  layout per reference pass ${perReference(small!).toFixed(1)} at 1k, ${perReference(large!).toFixed(1)} at 10k`,
   );

@@ -45,6 +45,13 @@ export const EMPTY_FLOW_CHART: FlowChart = Object.freeze({
  */
 export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowChart {
   if (layout.nodes.length === 0) return EMPTY_FLOW_CHART;
+  if (previous !== undefined) {
+    if (layout === previous.layout) return previous;
+    // The same walk (only node data changed): every box and edge kept its place.
+    if (layout.edgeEnds === previous.layout.edgeEnds) {
+      return { ...previous, layout, boxGroups: groupItems(layout.nodes, previous.boxGroups) };
+    }
+  }
   const { nodes, edges, edgeEnds } = layout;
 
   const previousEdges = previous?.edgeGroups;

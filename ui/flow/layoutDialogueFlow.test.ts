@@ -300,3 +300,65 @@ describe('layoutDialogueFlow keeps unchanged boxes', () => {
     ]);
   });
 });
+
+/** One change to a node map, as the editor or a careless caller might make it. */
+const arbitraryEdit = fc.oneof(
+  fc.record({ kind: fc.constant('line' as const), node: fc.nat(11) }),
+  fc.record({ kind: fc.constant('playertext' as const), node: fc.nat(11) }),
+  fc.record({ kind: fc.constant('relink' as const), node: fc.nat(11), target: fc.nat(11) }),
+  fc.record({ kind: fc.constant('add' as const), node: fc.nat(11) }),
+);
+
+function applyEdit(
+  tree: NodeMap,
+  edit: { kind: 'line' | 'playertext' | 'relink' | 'add'; node: number; target?: number },
+): NodeMap {
+  const id = `n${edit.node}`;
+  const node = tree.get(id);
+  if (edit.kind === 'add') return node === undefined ? tree.set(id, fakeNode(id)) : tree;
+  if (node === undefined) return tree;
+  if (edit.kind === 'line') return tree.set(id, { ...node, line: `${node.line}!` });
+  const options = node.options.map((option, i) =>
+    i !== 0
+      ? option
+      : edit.kind === 'playertext'
+        ? { ...option, playertext: `${option.playertext}!` }
+        : { ...option, linkto: `n${edit.target}` },
+  );
+  return tree.set(id, { ...node, options });
+}
+
+describe('layoutDialogueFlow after an edit', () => {
+  test('laying out from the previous layout gives the same as a fresh layout', () => {
+    fc.assert(
+      fc.property(arbitraryGraph, fc.array(arbitraryEdit, { maxLength: 4 }), (tree, edits) => {
+        let current = tree;
+        let previous = layoutDialogueFlow(current, 'n0');
+        for (const edit of edits) {
+          current = applyEdit(current, edit);
+          const fresh = layoutDialogueFlow(current, 'n0');
+          const reused = layoutDialogueFlow(current, 'n0', previous);
+          expect(reused.nodes).toEqual(fresh.nodes);
+          reused.nodes.forEach((node, i) => expect(node.data).toBe(fresh.nodes[i]!.data));
+          expect(reused.edges).toEqual(fresh.edges);
+          expect(reused.edgeEnds).toEqual(fresh.edgeEnds);
+          expect(reused.missingTargets).toEqual(fresh.missingTargets);
+          expect([...reused.indexById]).toEqual([...fresh.indexById]);
+          previous = reused;
+        }
+      }),
+      { numRuns: 500 },
+    );
+  });
+
+  test('a node that appears under a missing target id is laid out', () => {
+    const before = layoutDialogueFlow(fakeTree({ root: ['ghost'] }), 'root');
+    const tree = fakeTree({ root: ['ghost'], ghost: [] });
+    // Only the new node differs; no placed node changed.
+    const after = layoutDialogueFlow(tree.set('root', before.nodes[0]!.data), 'root', before);
+    expect(positions(after.nodes)).toEqual([
+      ['root', 0, 0],
+      ['ghost', 300, 0],
+    ]);
+  });
+});

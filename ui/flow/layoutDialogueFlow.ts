@@ -36,6 +36,8 @@ export interface FlowLayout {
    * `2i + 1`, -1 when the target has no box): the edge ends without a search.
    */
   readonly edgeEnds: readonly number[];
+  /** Edge targets that named no node, as the walk met them. */
+  readonly missingTargets: readonly string[];
 }
 
 export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
@@ -43,6 +45,7 @@ export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
   edges: Object.freeze([]),
   indexById: new Map(),
   edgeEnds: Object.freeze([]),
+  missingTargets: Object.freeze([]),
 });
 
 /**
@@ -51,7 +54,8 @@ export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
  *
  * The walk keeps its own stack, so a chain of any length fits. When `previous` is
  * given, a box at the same place with the same id, position and node is taken over
- * as is, so views can tell unchanged boxes by identity.
+ * as is, so views can tell unchanged boxes by identity; and when no edit touched a
+ * link (a typed character, say) the walk is not repeated at all (see `relinkSameShape`).
  */
 export function layoutDialogueFlow(
   tree: NodeMap,
@@ -61,6 +65,10 @@ export function layoutDialogueFlow(
   if (rootId === undefined || rootId === '') return EMPTY_FLOW_LAYOUT;
   const root = tree.get(rootId);
   if (root === undefined) return EMPTY_FLOW_LAYOUT;
+  if (previous !== undefined && previous.nodes[0]?.id === rootId) {
+    const same = relinkSameShape(tree, previous);
+    if (same !== undefined) return same;
+  }
 
   // Placed nodes, in visiting order. Ids are the keys the walk looked up, which every
   // document keeps equal to `node.id`.
@@ -71,6 +79,7 @@ export function layoutDialogueFlow(
   const columnSizes: number[] = [];
   const edges: FlowEdge[] = [];
   const edgeEnds: number[] = [];
+  const missingTargets: string[] = [];
 
   // One entry per node being visited: its place, and the next response to follow.
   const stackPlaces: number[] = [];
@@ -108,7 +117,12 @@ export function layoutDialogueFlow(
     if (target === undefined) {
       const node = tree.get(targetId);
       // A missing target keeps its edge but gets no box, and is not marked as visited.
-      target = node === undefined ? -1 : place(targetId, node, placedColumns[source]! + 1);
+      if (node === undefined) {
+        target = -1;
+        missingTargets.push(targetId);
+      } else {
+        target = place(targetId, node, placedColumns[source]! + 1);
+      }
     }
     edgeEnds.push(source, target);
   }
@@ -135,5 +149,35 @@ export function layoutDialogueFlow(
         ? before
         : { id, x, y, width: BOX_WIDTH, height: BOX_HEIGHT, data };
   }
-  return { nodes, edges, indexById, edgeEnds };
+  return { nodes, edges, indexById, edgeEnds, missingTargets };
+}
+
+/**
+ * The layout of `tree` when the walk over it would meet exactly what it met for
+ * `previous`: every placed node still there with the same link targets in the same
+ * order, and every missing target still missing. Then only the nodes' data differ,
+ * so the old positions and edges stand; otherwise undefined.
+ */
+function relinkSameShape(tree: NodeMap, previous: FlowLayout): FlowLayout | undefined {
+  const before = previous.nodes;
+  let nodes: FlowNode[] | undefined;
+  for (let i = 0; i < before.length; i++) {
+    const old = before[i]!;
+    const data = tree.get(old.id);
+    if (data === old.data) continue;
+    if (data === undefined || !sameLinks(data, old.data)) return undefined;
+    nodes ??= before.slice();
+    nodes[i] = { ...old, data };
+  }
+  for (const id of previous.missingTargets) if (tree.has(id)) return undefined;
+  return nodes === undefined ? previous : { ...previous, nodes };
+}
+
+function sameLinks(a: DialogueNode, b: DialogueNode): boolean {
+  if (a.options === b.options) return true;
+  if (a.options.length !== b.options.length) return false;
+  for (let i = 0; i < a.options.length; i++) {
+    if (a.options[i]!.linkto !== b.options[i]!.linkto) return false;
+  }
+  return true;
 }
