@@ -7,6 +7,36 @@ async function openNewDialogue(page: Page) {
   await expect(chart(page)).toBeVisible();
 }
 
+/** Loads dialogue script text through the front page's hidden file input. */
+async function loadScript(page: Page, script: string) {
+  await page.goto('/');
+  await page.locator('input[type="file"]').setInputFiles({
+    name: 'dialogue.npd',
+    mimeType: 'text/plain',
+    buffer: Buffer.from(script, 'utf-8'),
+  });
+  await expect(chart(page)).toBeVisible();
+}
+
+/** A node block of the script format, with one response line per link target. */
+function nodeBlock(id: string, line: string, links: string[]): string {
+  const responses = links.map(
+    (target) =>
+      `          int=4 Reaction=REACTION_NEUTRAL playertext "To ${target}" linkto "${target}"  notes ""`,
+  );
+  const options = links.length === 0 ? [] : ['      options {', ...responses, '              }'];
+  return [
+    `Node "${id}"`,
+    'notes ""',
+    'is_wtg = false',
+    '{',
+    `NPCText "${line}"`,
+    ...options,
+    '}',
+    '',
+  ].join('\n');
+}
+
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const chart = (page: Page) => wrapper(page).locator('svg');
 const boxes = (page: Page) => chart(page).locator('g.flow-node');
@@ -137,6 +167,51 @@ test.describe('the drawing', () => {
     await line.press('y');
     await expect(box(page, 'root').locator('p').nth(1)).toHaveText(`${'x'.repeat(50)}...`);
   });
+});
+
+test.describe('a loaded conversation', () => {
+  test('first visits set the columns; links back, to itself and across columns are all drawn', async ({
+    page,
+    consoleErrors,
+  }) => {
+    await loadScript(
+      page,
+      [
+        'NPCName "Warden"',
+        '',
+        nodeBlock('root', 'Halt.', ['A', 'B', 'root']),
+        nodeBlock('A', 'Papers.', ['B', 'root']),
+        nodeBlock('B', 'Go on.', []),
+      ].join('\n'),
+    );
+    await expect(chart(page)).toHaveAttribute('viewBox', '-25 -75 850 150');
+    // B is first met through A, so it stands in column 2 although the root links to it.
+    await expect(box(page, 'A')).toHaveAttribute('transform', 'translate(300, -50)');
+    await expect(box(page, 'B')).toHaveAttribute('transform', 'translate(600, -50)');
+    const paths = await edgePaths(page).evaluateAll((all) => all.map((p) => p.getAttribute('d')));
+    expect(paths).toEqual([
+      'M 200 0 C 250 0, 250 0, 300 0', // root-A
+      'M 500 0 C 550 0, 550 0, 600 0', // A-B
+      'M 500 0 C 550 0, -50 0, 0 0', // A-root, back to the left side of the root
+      'M 200 0 C 250 0, 550 0, 600 0', // root-B, across two columns
+      'M 200 0 C 250 0, -50 0, 0 0', // root-root, beneath its own box
+    ]);
+    await expect(box(page, 'root').locator('p')).toHaveText(['Warden', 'Halt.', 'ID: root']);
+    expect(consoleErrors).toEqual([]);
+  });
+
+  for (const [name, metadata] of [
+    ['no speaker name', ''],
+    ['an empty speaker name', 'NPCName ""'],
+  ]) {
+    test(`${name} shows "???" in every box`, async ({ page }) => {
+      await loadScript(
+        page,
+        [metadata, '', nodeBlock('root', 'Hm.', ['A']), nodeBlock('A', 'Well.', [])].join('\n'),
+      );
+      await expect(boxes(page).locator('p.node-speaker')).toHaveText(['???', '???']);
+    });
+  }
 });
 
 test.describe('choosing a node', () => {
