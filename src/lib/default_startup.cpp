@@ -54,6 +54,8 @@ platform::WebWindowSpec mainWindowSpec(const AppContext& context, LaunchOptions 
             return platform::SchemeResponse{std::move(found->bytes), std::move(found->contentType)};
         },
         .documentStartScript = pageConfigScript(apiKeyFromEnvironment()),
+        .acceptedFilesName = "Dialogue scripts (.npd) and text files",
+        .acceptedFilePatterns = {"*.npd"},
         .automation = options.automation,
     };
 }

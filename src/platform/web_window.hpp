@@ -41,10 +41,16 @@ struct WebWindowSpec {
     SchemeHandler serve;
     std::string documentStartScript; // runs before the page's own scripts; may hold secrets: never log it
 
+    // The file dialog of the page's file inputs: its first filter shows the input's accepted types
+    // under this name, plus files matching these name globs (matched without case).
+    std::string acceptedFilesName;
+    std::vector<std::string> acceptedFilePatterns;
+
     bool automation = false; // driven by WebDriver: the session creates and loads the view
 };
 
-// Opens the window, runs the event loop until the window is closed, then returns.
+// Opens the window, runs the event loop until the window is closed, then returns. Downloads of
+// the page are saved in the user's download folder without asking, never replacing a file.
 Status runWebWindow(const WebWindowSpec& spec);
 
 } // namespace kvx::platform

@@ -2,6 +2,8 @@
 
 #include "../web_window.hpp"
 #include "automation.hpp"
+#include "downloads.hpp"
+#include "file_chooser.hpp"
 #include "navigation_guard.hpp"
 #include "scheme_handler.hpp"
 
@@ -51,6 +53,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     WebKitWebContext* context = webkit_web_context_get_default();
     SchemeHandlerState scheme{spec.origin, spec.serve};
     registerAppScheme(context, spec.scheme, scheme);
+    saveDownloadsToDownloadFolder(context);
 
     WebKitUserContentManager* content = contentWithStartScript(spec);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
@@ -62,6 +65,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
 
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
+    FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
+    chooseFilesWithPlatformDialog(view, files);
     // Dropped files are the shell's: they never reach the page.
     gtk_drag_dest_unset(GTK_WIDGET(view));
 

@@ -1,0 +1,75 @@
+#include "file_chooser.hpp"
+
+#include "../../lib/any_case_pattern.hpp"
+
+#include <gtk/gtk.h>
+
+namespace kvx::platform {
+namespace {
+
+GtkFileFilter* acceptedFilter(WebKitFileChooserRequest* request, const FileChooserState& state) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, state.acceptedName.c_str());
+    if (const gchar* const* mimeTypes = webkit_file_chooser_request_get_mime_types(request)) {
+        for (; *mimeTypes != nullptr; ++mimeTypes)
+            gtk_file_filter_add_mime_type(filter, *mimeTypes);
+    }
+    for (const auto& pattern : state.acceptedPatterns)
+        gtk_file_filter_add_pattern(filter, anyCasePattern(pattern).c_str());
+    return filter;
+}
+
+GtkFileFilter* allFilesFilter() {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, "All files");
+    gtk_file_filter_add_pattern(filter, "*");
+    return filter;
+}
+
+void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
+    auto* request = static_cast<WebKitFileChooserRequest*>(data);
+    GSList* files =
+        response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog)) : nullptr;
+    if (files == nullptr) {
+        webkit_file_chooser_request_cancel(request);
+    } else {
+        GPtrArray* paths = g_ptr_array_new();
+        for (GSList* item = files; item != nullptr; item = item->next)
+            g_ptr_array_add(paths, item->data);
+        g_ptr_array_add(paths, nullptr);
+        webkit_file_chooser_request_select_files(request,
+                                                 reinterpret_cast<const gchar* const*>(paths->pdata));
+        g_ptr_array_free(paths, TRUE);
+        g_slist_free_full(files, g_free);
+    }
+    g_object_unref(request);
+    g_object_unref(dialog);
+}
+
+gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer data) {
+    const auto& state = *static_cast<const FileChooserState*>(data);
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    const gboolean multiple = webkit_file_chooser_request_get_select_multiple(request);
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(multiple ? "Select Files" : "Select File",
+                                    gtk_widget_is_toplevel(toplevel) ? GTK_WINDOW(toplevel) : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_file_chooser_set_select_multiple(chooser, multiple);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    gtk_file_chooser_add_filter(chooser, acceptedFilter(request, state));
+    gtk_file_chooser_add_filter(chooser, allFilesFilter());
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+
+    g_signal_connect(dialog, "response", G_CALLBACK(onResponse), g_object_ref(request));
+    gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+    return TRUE;
+}
+
+} // namespace
+
+void chooseFilesWithPlatformDialog(WebKitWebView* view, FileChooserState& state) {
+    g_signal_connect(view, "run-file-chooser", G_CALLBACK(runFileChooser), &state);
+}
+
+} // namespace kvx::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+#include <webkit2/webkit2.h>
+
+namespace kvx::platform {
+
+struct FileChooserState {
+    std::string acceptedName;                  // name of the first filter
+    std::vector<std::string> acceptedPatterns; // name globs added to the page's accepted MIME types
+};
+
+// Answers the page's file inputs with the platform's file dialog. Its first filter shows what the
+// input accepts (the MIME types WebKit passes on, plus `acceptedPatterns`, since WebKit drops the
+// extensions of the accept list); a second one shows all files, so any file can still be picked.
+// `state` must outlive the view.
+void chooseFilesWithPlatformDialog(WebKitWebView* view, FileChooserState& state);
+
+} // namespace kvx::platform
