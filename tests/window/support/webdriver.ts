@@ -38,6 +38,9 @@ export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
   return { url, process: driver, close: () => stop(driver) };
 }
 
+/** The key under which WebDriver hands out element references. */
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 export class WebDriverError extends Error {
   constructor(
     readonly error: string,
@@ -88,6 +91,46 @@ export class Session {
     );
   }
 
+  /** The first element matching the CSS selector; fails with "no such element" when there is none. */
+  async find(selector: string): Promise<string> {
+    return elementId(
+      await this.command('POST', '/element', { using: 'css selector', value: selector }),
+    );
+  }
+
+  /** The button whose text, trimmed, is exactly `caption`. */
+  async findButton(caption: string): Promise<string> {
+    const xpath = `//button[normalize-space(.)=${xpathLiteral(caption)}]`;
+    return elementId(await this.command('POST', '/element', { using: 'xpath', value: xpath }));
+  }
+
+  /**
+   * WebKitWebDriver scrolls only the document into view, and ours never scrolls: the page's
+   * panels do. So the element is brought into view inside its panel first.
+   */
+  private async reveal(element: string): Promise<void> {
+    await this.execute("arguments[0].scrollIntoView({ block: 'center', inline: 'nearest' });", [
+      { [ELEMENT_KEY]: element },
+    ]);
+  }
+
+  /** A real click: the pointer pressed and released on the element's centre. */
+  async click(element: string): Promise<void> {
+    await this.reveal(element);
+    await this.command('POST', `/element/${element}/click`, {});
+  }
+
+  /** Types into the element; for a file input, `text` is the path of the file to pick. */
+  async sendKeys(element: string, text: string): Promise<void> {
+    await this.reveal(element);
+    await this.command('POST', `/element/${element}/value`, { text });
+  }
+
+  async clear(element: string): Promise<void> {
+    await this.reveal(element);
+    await this.command('POST', `/element/${element}/clear`, {});
+  }
+
   async windowRect(): Promise<{ x: number; y: number; width: number; height: number }> {
     return (await this.command('GET', '/window/rect')) as {
       x: number;
@@ -100,6 +143,22 @@ export class Session {
   async close(): Promise<void> {
     await send(this.base, 'DELETE', undefined, 15_000);
   }
+}
+
+function elementId(value: unknown): string {
+  const id = (value as Record<string, unknown> | null)?.[ELEMENT_KEY];
+  if (typeof id !== 'string') throw new Error(`not an element reference: ${JSON.stringify(value)}`);
+  return id;
+}
+
+/** An XPath string literal for any text, quotes included. */
+function xpathLiteral(text: string): string {
+  if (!text.includes("'")) return `'${text}'`;
+  if (!text.includes('"')) return `"${text}"`;
+  return `concat(${text
+    .split("'")
+    .map((part) => `'${part}'`)
+    .join(`, "'", `)})`;
 }
 
 async function send(

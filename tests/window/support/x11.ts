@@ -18,11 +18,12 @@ export async function x(session: XSession, tool: string, args: string[]): Promis
   return stdout;
 }
 
-export async function startXSession(): Promise<XSession> {
+/** `screen` is WIDTHxHEIGHTxDEPTH; large windows need a large screen. */
+export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<XSession> {
   // Xvfb picks a free display number and writes it to the pipe given by -displayfd.
   const server = start(
     'Xvfb',
-    ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    ['-displayfd', '1', '-screen', '0', screen, '-nolisten', 'tcp'],
     { ...process.env },
     { lasting: true },
   );
@@ -97,4 +98,9 @@ export async function windowIconSizes(session: XSession, id: string): Promise<st
 /** Closes the window the way its close button does: through the window manager. */
 export async function closeWindow(session: XSession, id: string): Promise<void> {
   await x(session, 'wmctrl', ['-i', '-c', id]);
+}
+
+/** Saves a PNG of the window as the X server shows it (compositing, blur and animation included). */
+export async function screenshotWindow(session: XSession, id: string, file: string): Promise<void> {
+  await x(session, 'import', ['-window', id, file]);
 }

@@ -1,0 +1,54 @@
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+/** A private home for the program: its caches, its settings and its download folder. */
+export interface TestHome {
+  readonly home: string;
+  /** Where downloads must land. */
+  readonly downloads: string;
+  /** The variables to give the program (on top of the X session's). */
+  readonly env: NodeJS.ProcessEnv;
+  remove(): void;
+}
+
+/**
+ * With `xdgDownloads`, the XDG user-dirs file names a download folder of its own (with a blank in
+ * its name, as real ones often have); without it, downloads fall back to ~/Downloads.
+ */
+export function makeTestHome({ xdgDownloads = true } = {}): TestHome {
+  const home = mkdtempSync(join(tmpdir(), 'kvx-window-home-'));
+  const config = join(home, '.config');
+  mkdirSync(config);
+  const downloads = join(home, xdgDownloads ? 'Saved dialogues' : 'Downloads');
+  if (xdgDownloads)
+    writeFileSync(join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
+  return {
+    home,
+    downloads,
+    env: {
+      HOME: home,
+      XDG_CONFIG_HOME: config,
+      XDG_DATA_HOME: join(home, '.local', 'share'),
+      XDG_CACHE_HOME: join(home, '.cache'),
+    },
+    remove: () => rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+/** The processes running with this home (the program and the helpers it started), by pid. */
+export function processesOf(testHome: TestHome, { except = [] as number[] } = {}): number[] {
+  const marker = Buffer.from(`\0HOME=${testHome.home}\0`);
+  const found: number[] = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name) || except.includes(Number(name))) continue;
+    try {
+      // Prefixed with NUL so that the first variable matches like the others.
+      const environ = Buffer.concat([Buffer.from([0]), readFileSync(`/proc/${name}/environ`)]);
+      if (environ.includes(marker)) found.push(Number(name));
+    } catch {
+      // ended meanwhile, or not ours to read
+    }
+  }
+  return found;
+}
