@@ -27,9 +27,10 @@ export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<X
     { ...process.env },
     { lasting: true },
   );
+  // Its complaints about displays already taken may come first, on stderr, in the same text.
   const number = await poll(
     'Xvfb to report its display',
-    () => /^(\d+)\n/.exec(server.output())?.[1],
+    () => /^(\d+)\n/m.exec(server.output())?.[1],
   );
   const display = `:${number}`;
   const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: display };
