@@ -9,40 +9,13 @@ import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { generateDocument } from './flowDocuments.ts';
+import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
 
 const LARGE_SIZE = 5_000;
 const KEY_PRESSES = 60;
 const CLICKS = 30;
 /** Pause between inputs, so that each one meets an idle page like a typist's would. */
 const PAUSE_MS = 60;
-
-interface Figures {
-  handled: number[];
-  painted: number[];
-}
-
-/**
- * Records, for every key press and every click on a box, how long after the input
- * event was made the page had handled it (React has committed) and had painted the
- * next frame (a task posted from the frame's animation callback runs after its paint).
- * Kept as text: the bench runner's transform would add helpers the page lacks.
- */
-const INSTALL_PROBE = `(() => {
-  window.kvxProbe = { handled: [], painted: [] };
-  const measure = (event) => {
-    const start = event.timeStamp;
-    setTimeout(() => window.kvxProbe.handled.push(performance.now() - start), 0);
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.kvxProbe.painted.push(performance.now() - start);
-      channel.port2.postMessage(null);
-    });
-  };
-  document.addEventListener('keydown', measure, true);
-  document.addEventListener('click', (event) => {
-    if (event.target instanceof Element && event.target.closest('.flow-node')) measure(event);
-  }, true);
-})()`;
 
 async function takeFigures(page: Page): Promise<Figures> {
   return page.evaluate<Figures>(
@@ -118,8 +91,6 @@ async function measureTyping(page: Page, currentId: string): Promise<Figures> {
   }
   return figures;
 }
-
-const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? NaN;
 
 async function main() {
   const server = await startPageServer(process.env.KVX_DIST ?? 'dist');

@@ -1,0 +1,172 @@
+// The typing figures of bench/typing.ts in the engine the product ships with: WebKitGTK's
+// MiniBrowser under a private X server, driven through WebKitWebDriver. Key presses and
+// clicks come from the driver as real input, and the page measures from the input event
+// to the frame after it, as in the Chromium bench.
+// Build the page first, then run:
+//   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typingWebkit.ts
+import { spawn } from 'node:child_process';
+import { mkdtemp, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { writeDialogueScript } from '../ui/document/index.ts';
+import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import { Session, startDriver } from '../tests/window/support/webdriver.ts';
+import { generateDocument } from './flowDocuments.ts';
+import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
+
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const LARGE_SIZE = 5_000;
+const KEY_PRESSES = 40;
+const CLICKS = 20;
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function takeFigures(session: Session): Promise<Figures> {
+  return session.execute<Figures>(
+    'const f = window.kvxProbe; window.kvxProbe = { handled: [], painted: [] }; return f;',
+  );
+}
+
+async function waitFor(session: Session, script: string, what: string) {
+  for (let i = 0; i < 300; i++) {
+    if (await session.execute<boolean>(script)) return;
+    await pause(100);
+  }
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+const currentNodeIs = (id: string) =>
+  `return document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)};`;
+
+/** A real click, pressed and released on the middle of the box as drawn. */
+async function clickBox(session: Session, id: string) {
+  const [x, y] = await session.execute<[number, number]>(
+    `const r = document.querySelector(\`g.flow-node[aria-label="Node \${arguments[0]}"] rect\`).getBoundingClientRect();
+     return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
+    [id],
+  );
+  await session.command('POST', '/actions', {
+    actions: [
+      {
+        type: 'pointer',
+        id: 'mouse',
+        parameters: { pointerType: 'mouse' },
+        actions: [
+          { type: 'pointerMove', x, y, origin: 'viewport' },
+          { type: 'pointerDown', button: 0 },
+          { type: 'pointerUp', button: 0 },
+        ],
+      },
+    ],
+  });
+}
+
+async function measureTyping(session: Session): Promise<Figures> {
+  const line = await session.find('#line');
+  await session.click(line);
+  await takeFigures(session);
+  for (let i = 0; i < KEY_PRESSES; i++) {
+    await session.sendKeys(line, 'x');
+    await pause(60);
+  }
+  return takeFigures(session);
+}
+
+async function measureClicks(session: Session, ids: readonly [string, string]): Promise<Figures> {
+  await takeFigures(session);
+  for (let i = 0; i < CLICKS; i++) {
+    const id = ids[i % 2]!;
+    await clickBox(session, id);
+    await waitFor(session, currentNodeIs(id), `node ${id}`);
+    await pause(60);
+  }
+  return takeFigures(session);
+}
+
+/** A private X server; it reports the display number it picked on its standard output. */
+async function startXServer() {
+  const server = spawn(
+    'Xvfb',
+    ['-displayfd', '1', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    },
+  );
+  const display = await new Promise<string>((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk: Buffer) => {
+      text += chunk.toString();
+      const number = /^(\d+)\n/.exec(text)?.[1];
+      if (number !== undefined) resolve(`:${number}`);
+    });
+    server.on('exit', () => reject(new Error('Xvfb ended before reporting a display')));
+  });
+  const env: NodeJS.ProcessEnv = { ...process.env, DISPLAY: display };
+  delete env.WAYLAND_DISPLAY;
+  return { env, close: () => server.kill() };
+}
+
+async function main() {
+  const folder = await mkdtemp(join(tmpdir(), 'kvx-typing-'));
+  const largeFile = join(folder, 'generated.npd');
+  await writeFile(largeFile, writeDialogueScript(generateDocument('branching chains', LARGE_SIZE)));
+  const server = await startPageServer(process.env.KVX_DIST ?? 'dist');
+  const x = await startXServer();
+  const driver = await startDriver(x.env);
+  const session = await Session.create(driver, MINIBROWSER, ['--automation']);
+  try {
+    await session.command('POST', '/window/rect', { width: 800, height: 600 });
+    await session.navigate(server.url);
+    await waitFor(session, 'return document.querySelector(".menu-button") !== null;', 'the menu');
+    await session.click(await session.findButton('[ NEW DIALOGUE ]'));
+    await waitFor(session, currentNodeIs('root'), 'the editor');
+    await session.execute(INSTALL_PROBE);
+    const smallTyping = await measureTyping(session);
+    await waitFor(
+      session,
+      "return [...document.querySelectorAll('button')].some((b) => b.textContent.trim() === 'Add Response');",
+      'the Add Response button',
+    );
+    const add = await session.findButton('Add Response');
+    for (let i = 0; i < 2; i++) await session.click(add);
+    const leaves = await session.execute<string[]>(
+      "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').slice(5));",
+    );
+    const smallClicks = await measureClicks(session, [leaves[0]!, leaves[1]!]);
+
+    await session.click(await session.findButton('[ Main Menu ]'));
+    await session.sendKeys(await session.find('input[type="file"]'), largeFile);
+    await waitFor(
+      session,
+      `return document.querySelectorAll('g.flow-node').length === ${LARGE_SIZE};`,
+      'the large document',
+    );
+    await session.execute(INSTALL_PROBE);
+    const largeClicks = await measureClicks(session, ['n2550', 'n4999']);
+    const largeTyping = await measureTyping(session);
+
+    const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
+    console.log('WebKitGTK MiniBrowser, median milliseconds from the input event');
+    row(['', 'default doc', `${LARGE_SIZE} nodes`, 'ratio']);
+    const line = (name: string, a: number[], b: number[]) =>
+      row([
+        name,
+        median(a).toFixed(1),
+        median(b).toFixed(1),
+        `${(median(b) / median(a)).toFixed(2)}x`,
+      ]);
+    line('key handled', smallTyping.handled, largeTyping.handled);
+    line('key painted', smallTyping.painted, largeTyping.painted);
+    line('click handled', smallClicks.handled, largeClicks.handled);
+    line('click painted', smallClicks.painted, largeClicks.painted);
+    console.log(
+      `samples: ${largeTyping.painted.length} key presses, ${largeClicks.painted.length} clicks per document`,
+    );
+  } finally {
+    await session.close().catch(() => undefined);
+    await driver.close();
+    x.close();
+    await server.close();
+  }
+}
+
+await main();
