@@ -9,7 +9,7 @@ import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { generateDocument } from './flowDocuments.ts';
-import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
+import { INSTALL_PROBE, printTypingTable, type Figures } from './typingProbe.ts';
 
 const LARGE_SIZE = 5_000;
 const KEY_PRESSES = 60;
@@ -124,22 +124,11 @@ async function main() {
     const largeTyping = await measureTyping(large, 'n2550');
     await large.close();
 
-    const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
-    console.log('median milliseconds from the input event');
-    row(['', 'default doc', `${LARGE_SIZE} nodes`, 'ratio']);
-    const line = (name: string, a: number[], b: number[]) =>
-      row([
-        name,
-        median(a).toFixed(1),
-        median(b).toFixed(1),
-        `${(median(b) / median(a)).toFixed(2)}x`,
-      ]);
-    line('key handled', smallTyping.handled, largeTyping.handled);
-    line('key painted', smallTyping.painted, largeTyping.painted);
-    line('click handled', smallClicks.handled, largeClicks.handled);
-    line('click painted', smallClicks.painted, largeClicks.painted);
-    console.log(
-      `samples: ${largeTyping.painted.length} key presses, ${largeClicks.painted.length} clicks per document; one frame is 16.7 ms`,
+    printTypingTable(
+      'median milliseconds from the input event',
+      LARGE_SIZE,
+      { typing: smallTyping, clicks: smallClicks },
+      { typing: largeTyping, clicks: largeClicks },
     );
   } finally {
     await browser.close();

@@ -30,3 +30,34 @@ export const INSTALL_PROBE = `(() => {
 
 export const median = (xs: number[]) =>
   [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)] ?? NaN;
+
+export interface TypingRun {
+  typing: Figures;
+  clicks: Figures;
+}
+
+/** Prints the medians of the small and the large document side by side, with their ratio. */
+export function printTypingTable(
+  title: string,
+  largeSize: number,
+  small: TypingRun,
+  large: TypingRun,
+) {
+  const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
+  console.log(title);
+  row(['', 'default doc', `${largeSize} nodes`, 'ratio']);
+  const line = (name: string, a: number[], b: number[]) =>
+    row([
+      name,
+      median(a).toFixed(1),
+      median(b).toFixed(1),
+      `${(median(b) / median(a)).toFixed(2)}x`,
+    ]);
+  line('key handled', small.typing.handled, large.typing.handled);
+  line('key painted', small.typing.painted, large.typing.painted);
+  line('click handled', small.clicks.handled, large.clicks.handled);
+  line('click painted', small.clicks.painted, large.clicks.painted);
+  console.log(
+    `samples: ${large.typing.painted.length} key presses, ${large.clicks.painted.length} clicks per document; one frame is 16.7 ms`,
+  );
+}

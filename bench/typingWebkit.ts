@@ -12,7 +12,7 @@ import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { Session, startDriver } from '../tests/window/support/webdriver.ts';
 import { generateDocument } from './flowDocuments.ts';
-import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
+import { INSTALL_PROBE, printTypingTable, type Figures } from './typingProbe.ts';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const LARGE_SIZE = 5_000;
@@ -144,22 +144,11 @@ async function main() {
     const largeClicks = await measureClicks(session, ['n2550', 'n4999']);
     const largeTyping = await measureTyping(session);
 
-    const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
-    console.log('WebKitGTK MiniBrowser, median milliseconds from the input event');
-    row(['', 'default doc', `${LARGE_SIZE} nodes`, 'ratio']);
-    const line = (name: string, a: number[], b: number[]) =>
-      row([
-        name,
-        median(a).toFixed(1),
-        median(b).toFixed(1),
-        `${(median(b) / median(a)).toFixed(2)}x`,
-      ]);
-    line('key handled', smallTyping.handled, largeTyping.handled);
-    line('key painted', smallTyping.painted, largeTyping.painted);
-    line('click handled', smallClicks.handled, largeClicks.handled);
-    line('click painted', smallClicks.painted, largeClicks.painted);
-    console.log(
-      `samples: ${largeTyping.painted.length} key presses, ${largeClicks.painted.length} clicks per document`,
+    printTypingTable(
+      'WebKitGTK MiniBrowser, median milliseconds from the input event',
+      LARGE_SIZE,
+      { typing: smallTyping, clicks: smallClicks },
+      { typing: largeTyping, clicks: largeClicks },
     );
   } finally {
     await session.close().catch(() => undefined);
