@@ -4,9 +4,10 @@
  *   npx tsx bench/startup.ts [runs]        (default 5 runs each, after one warm-up run)
  *
  * Prints the median time from process start to the first painted frame (the first screenshot of the
- * window that is not one flat colour), the median total memory (PSS) of all the program's processes
- * (UI, web and network processes) once the page has painted, the ratios, and the sizes of the
- * embedded resource table. KVX_HOST_BINARY / KVX_BUILD_DIR pick the build (default build/).
+ * window that is not one flat colour), the median CPU that all the program's processes (UI, web and
+ * network processes) burn while the page just sits there (its animations drawing), their median
+ * total memory (PSS) once the page has painted, the ratios, and the sizes of the embedded resource
+ * table. KVX_HOST_BINARY / KVX_BUILD_DIR pick the build (default build/).
  */
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
@@ -30,6 +31,7 @@ const bareBinary = join(buildDir, 'kvx-bare-window');
 
 interface Sample {
   firstPaintMs: number;
+  idleCpuPercent: number;
   memoryKiB: number;
 }
 
@@ -53,6 +55,23 @@ function processTree(root: number): number[] {
   }
   return tree;
 }
+
+/** User and system CPU time used so far by the processes, in clock ticks (1/100 s here). */
+function cpuTicks(pids: number[]): number {
+  let ticks = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  return ticks;
+}
+
+const TICKS_PER_SECOND = 100;
 
 /** Proportional set size: shared pages are split among the processes that share them. */
 function pssKiB(pid: number): number {
@@ -88,12 +107,19 @@ async function measure(
     { timeoutMs: 30_000, intervalMs: 20 },
   );
   const firstPaintMs = performance.now() - began;
-  // Let the page settle (fonts fail, scripts finish) before reading memory.
+  // Let the page settle (fonts fail, scripts finish, start-up effects end), then see what doing
+  // nothing costs.
+  await new Promise((resolveWait) => setTimeout(resolveWait, 5000));
+  const processes = processTree(app.pid);
+  const [ticksBefore, idleBegan] = [cpuTicks(processes), performance.now()];
   await new Promise((resolveWait) => setTimeout(resolveWait, 3000));
+  const idleSeconds = (performance.now() - idleBegan) / 1000;
+  const idleCpuPercent =
+    ((cpuTicks(processes) - ticksBefore) / TICKS_PER_SECOND / idleSeconds) * 100;
   const memoryKiB = processTree(app.pid).reduce((sum, pid) => sum + pssKiB(pid), 0);
   await closeWindow(session, windowId);
   await exitOf(app, 15_000);
-  return { firstPaintMs, memoryKiB };
+  return { firstPaintMs, idleCpuPercent, memoryKiB };
 }
 
 function median(values: number[]): number {
@@ -144,6 +170,7 @@ async function main(): Promise<void> {
     return {
       name: program.name,
       paint: median(samples.map((s) => s.firstPaintMs)),
+      idle: median(samples.map((s) => s.idleCpuPercent)),
       memory: median(samples.map((s) => s.memoryKiB)) / 1024,
     };
   });
@@ -151,7 +178,7 @@ async function main(): Promise<void> {
   console.log(`start-up over ${runs} runs each (medians), under Xvfb + openbox`);
   for (const row of summary) {
     console.log(
-      `  ${row.name.padEnd(24)} first paint ${row.paint.toFixed(0).padStart(6)} ms   memory (PSS, all processes) ${row.memory.toFixed(1).padStart(7)} MiB`,
+      `  ${row.name.padEnd(24)} first paint ${row.paint.toFixed(0).padStart(6)} ms   idle CPU ${row.idle.toFixed(0).padStart(4)} %   memory (PSS, all processes) ${row.memory.toFixed(1).padStart(7)} MiB`,
     );
   }
   console.log(

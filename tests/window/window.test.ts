@@ -1,3 +1,4 @@
+import { readdirSync, readFileSync } from 'node:fs';
 import { afterAll, afterEach, beforeAll, describe, expect, test } from 'vitest';
 import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
 import { poll } from './support/poll.ts';
@@ -68,6 +69,25 @@ describe('the main window', () => {
     expect(colours).toBeGreaterThan(50);
   });
 
+  // Software GL costs about 3 s before the first frame and a core or more for the scanlines.
+  test.skipIf(hasGpuRenderNode())(
+    'without a GPU the page is painted without the software GL compositor',
+    async () => {
+      const app = launch();
+      const id = await windowOf(app);
+      await poll('the page to paint', async () =>
+        (await screenshotColours(session, id)) > 50 ? true : undefined,
+      );
+      const webProcesses = descendantsOf(app.pid).filter((pid) =>
+        readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'),
+      );
+      expect(webProcesses).toHaveLength(1);
+      // The page's process: no compositor thread, no rasteriser threads.
+      const threads = threadNames(webProcesses);
+      expect(threads.filter((name) => /llvmpipe|Compositor/.test(name))).toEqual([]);
+    },
+  );
+
   test('closing it through the window manager ends the process with exit code 0', async () => {
     const app = launch();
     const id = await windowOf(app);
@@ -116,3 +136,41 @@ describe('a failed start', () => {
     expect(app.output()).not.toContain('secret');
   });
 });
+
+function hasGpuRenderNode(): boolean {
+  try {
+    return readdirSync('/dev/dri').some((name) => name.startsWith('renderD'));
+  } catch {
+    return false;
+  }
+}
+
+/** The process and all processes below it. */
+function descendantsOf(root: number): number[] {
+  const parentOf = new Map<number, number>();
+  for (const name of readdirSync('/proc').filter((entry) => /^\d+$/.test(entry))) {
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parentOf.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // ended meanwhile
+    }
+  }
+  const found = [root];
+  for (let i = 0; i < found.length; i += 1) {
+    for (const [pid, parent] of parentOf) if (parent === found[i]) found.push(pid);
+  }
+  return found;
+}
+
+function threadNames(pids: number[]): string[] {
+  return pids.flatMap((pid) => {
+    try {
+      return readdirSync(`/proc/${pid}/task`).map((tid) =>
+        readFileSync(`/proc/${pid}/task/${tid}/comm`, 'utf8').trim(),
+      );
+    } catch {
+      return [];
+    }
+  });
+}

@@ -5,6 +5,7 @@
 #include "downloads.hpp"
 #include "file_chooser.hpp"
 #include "navigation_guard.hpp"
+#include "rendering.hpp"
 #include "scheme_handler.hpp"
 
 #include <gtk/gtk.h>
@@ -63,6 +64,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     if (view == nullptr)
         return Failure{"cannot create the web view"};
 
+    compositeOnlyWithGpu(view);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};

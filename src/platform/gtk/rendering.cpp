@@ -1,0 +1,28 @@
+#include "rendering.hpp"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace kvx::platform {
+namespace {
+
+bool hasGpuRenderNode() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().starts_with("renderD"))
+            return true;
+    }
+    return false; // no /dev/dri at all: no GPU driver
+}
+
+} // namespace
+
+void compositeOnlyWithGpu(WebKitWebView* view) {
+    if (hasGpuRenderNode())
+        return;
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+} // namespace kvx::platform
