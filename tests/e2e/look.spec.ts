@@ -143,41 +143,63 @@ test('terminal frame: amber glow, grid, moving scanlines, bevelled panel', async
   );
   expect(grid.padding).toBe('16px');
 
+  // The layer covers the container and lets the pointer through; its stripes drift down on a
+  // taller layer that slides by one viewport height in 15 s (moved, not repainted).
   const scanlines = page.locator('.scanline-effect');
   expect(
-    await styleOf(scanlines, [
-      'position',
-      'inset',
-      'pointer-events',
-      'opacity',
+    await styleOf(scanlines, ['position', 'inset', 'pointer-events', 'opacity', 'overflow']),
+  ).toEqual({
+    position: 'absolute',
+    inset: '0px',
+    'pointer-events': 'none',
+    opacity: '0.4',
+    overflow: 'hidden',
+  });
+  const stripes = (properties: string[]) =>
+    scanlines.evaluate(
+      (element, names) =>
+        Object.fromEntries(
+          names.map((name) => [name, getComputedStyle(element, '::before').getPropertyValue(name)]),
+        ),
+      properties,
+    );
+  expect(
+    await stripes([
+      'background-image',
       'background-size',
+      'will-change',
       'animation-name',
       'animation-duration',
       'animation-timing-function',
       'animation-iteration-count',
     ]),
   ).toEqual({
-    position: 'absolute',
-    inset: '0px',
-    'pointer-events': 'none',
-    opacity: '0.4',
+    'background-image': 'linear-gradient(rgba(0, 0, 0, 0) 50%, rgba(0, 0, 0, 0.4) 50%)',
     'background-size': '100% 4px',
+    'will-change': 'transform',
     'animation-name': 'scanline',
     'animation-duration': '15s',
     'animation-timing-function': 'linear',
     'animation-iteration-count': 'infinite',
   });
-  // The layer covers the container and lies over the panel, yet the panel gets the clicks.
   const covers = await page.evaluate(() => {
     const layer = document.querySelector('.scanline-effect')!.getBoundingClientRect();
     const container = document.querySelector('.app-container')!.getBoundingClientRect();
     return [layer.width, layer.height].join() === [container.width, container.height].join();
   });
   expect(covers).toBe(true);
-  const position = () =>
-    scanlines.evaluate((element) => getComputedStyle(element).backgroundPosition);
-  const start = await position();
-  await expect.poll(position).not.toBe(start);
+  // From no offset to one viewport height down, so the stripes always cover the window.
+  const { keyframes, height } = await page.evaluate(() => ({
+    keyframes: document
+      .getAnimations()
+      .map((animation) => (animation.effect as KeyframeEffect).getKeyframes())
+      .map((frames) => frames.map((frame) => frame.transform)),
+    height: innerHeight,
+  }));
+  expect(keyframes).toEqual([['translateY(0px)', `translateY(${height}px)`]]);
+  const offset = () => stripes(['transform']).then((style) => style.transform);
+  const start = await offset();
+  await expect.poll(offset).not.toBe(start);
 
   expect(
     await styleOf(page.locator('.main-wrapper'), [
