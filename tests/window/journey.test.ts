@@ -16,6 +16,7 @@ import {
 } from './support/page.ts';
 import { holdsFor, poll } from './support/poll.ts';
 import { stopAll } from './support/processes.ts';
+import { startRecordingProxy, type RecordingProxy } from './support/proxy.ts';
 import { Session, startDriver, type Driver } from './support/webdriver.ts';
 import { startXSession, type XSession } from './support/x11.ts';
 
@@ -32,6 +33,7 @@ const AI_ERROR = 'Failed to get suggestion from Gemini API.';
 
 let xsession: XSession;
 let home: TestHome;
+let proxy: RecordingProxy;
 let driver: Driver;
 let session: Session;
 /** The node the added response leads to; its id is made by the page. */
@@ -41,8 +43,10 @@ beforeAll(async () => {
   requireBinary(automationBinary);
   home = makeTestHome();
   xsession = await startXSession();
+  // Nothing gets out, but the proxy tells where the program tried to go.
+  proxy = await startRecordingProxy();
   // The driver starts the program with its own environment: an empty key, a private home.
-  driver = await startDriver({ ...xsession.env, ...home.env, API_KEY: '' });
+  driver = await startDriver({ ...xsession.env, ...home.env, ...proxy.env, API_KEY: '' });
   session = await Session.create(driver, automationBinary, ['--automation']);
 });
 
@@ -51,6 +55,7 @@ afterAll(async () => {
   await driver?.close();
   await stopAll();
   await xsession?.close();
+  await proxy?.close();
   home?.remove();
 });
 
@@ -207,6 +212,10 @@ describe("a writer's journey through the real window", () => {
         'copy.querySelector(".editor-message").remove(); return copy.innerHTML;',
     );
     expect(after).toBe(before);
+    // Refused before anything was sent, while fonts and picture did try the network.
+    const hosts = proxy.requests().map((line) => line.split(' ')[1]);
+    expect(hosts).toContain('fonts.googleapis.com:443');
+    expect(hosts).not.toContain('generativelanguage.googleapis.com:443');
   });
 
   test('ending the session ends the program and every process it started', async () => {

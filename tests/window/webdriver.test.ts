@@ -8,7 +8,6 @@ import {
   requireBinary,
   WINDOW_TITLE,
 } from './support/binaries.ts';
-import { clickButton, valueOf, waitForEditorAt, waitForText } from './support/page.ts';
 import { holdsFor, poll } from './support/poll.ts';
 import { start, stopAll, type Started } from './support/processes.ts';
 import { Session, startDriver, type Driver } from './support/webdriver.ts';
@@ -121,15 +120,6 @@ describe('the window driven through WebKitWebDriver', () => {
     );
     expect(readFileSync(saved, 'utf8')).toBe('NPCName: Narrator\n');
     expect(await stillOnStartPage()).toBe(true);
-  });
-
-  test('with a key but no network the AI button shows the failure and keeps the line', async () => {
-    await openStartPage();
-    await clickButton(session, '[ NEW DIALOGUE ]');
-    await waitForEditorAt(session, 'root');
-    await session.click(await session.find('button[title="Suggest Reply with AI"]'));
-    await waitForText(session, '.editor-message', 'Failed to get suggestion from Gemini API.');
-    expect(await valueOf(session, '#line')).toBe('A new story begins...');
   });
 
   test('a file dropped on the window never reaches the page and does not navigate', async () => {
