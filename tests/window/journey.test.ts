@@ -2,8 +2,7 @@ import { existsSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { parseDialogueScript, writeDialogueScript } from '../../ui/document/index.ts';
-import { automationBinary, requireBinary } from './support/binaries.ts';
-import { makeTestHome, processesOf, type TestHome } from './support/home.ts';
+import { processesOf, type TestHome } from './support/home.ts';
 import {
   clickButton,
   editorNodeId,
@@ -15,10 +14,9 @@ import {
   waitForText,
 } from './support/page.ts';
 import { holdsFor, poll } from './support/poll.ts';
-import { stopAll } from './support/processes.ts';
-import { startRecordingProxy, type RecordingProxy } from './support/proxy.ts';
-import { Session, startDriver, type Driver } from './support/webdriver.ts';
-import { startXSession, type XSession } from './support/x11.ts';
+import type { RecordingProxy } from './support/proxy.ts';
+import type { Session } from './support/webdriver.ts';
+import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 
 // One writer's session, step after step, in the real window driven by WebKitWebDriver. The steps
 // share the window and run in order; each one starts where the one before it left off.
@@ -31,33 +29,20 @@ const NO_ROOT_ERROR =
   'Failed to parse .npd file: Invalid or empty NPD file: No valid root node found.';
 const AI_ERROR = 'Failed to get suggestion from Gemini API.';
 
-let xsession: XSession;
 let home: TestHome;
 let proxy: RecordingProxy;
-let driver: Driver;
+let app: AutomatedApp;
 let session: Session;
 /** The node the added response leads to; its id is made by the page. */
 let nextNodeId: string;
 
 beforeAll(async () => {
-  requireBinary(automationBinary);
-  home = makeTestHome();
-  xsession = await startXSession();
-  // Nothing gets out, but the proxy tells where the program tried to go.
-  proxy = await startRecordingProxy();
-  // The driver starts the program with its own environment: an empty key, a private home.
-  driver = await startDriver({ ...xsession.env, ...home.env, ...proxy.env, API_KEY: '' });
-  session = await Session.create(driver, automationBinary, ['--automation']);
+  app = await startAutomatedApp({ apiKey: '', recordNetwork: true });
+  ({ home, session } = app);
+  proxy = app.proxy!;
 });
 
-afterAll(async () => {
-  await session?.close().catch(() => undefined);
-  await driver?.close();
-  await stopAll();
-  await xsession?.close();
-  await proxy?.close();
-  home?.remove();
-});
+afterAll(() => app?.close());
 
 const savedFiles = () => (existsSync(home.downloads) ? readdirSync(home.downloads).sort() : []);
 
@@ -220,7 +205,7 @@ describe("a writer's journey through the real window", () => {
 
   test('ending the session ends the program and every process it started', async () => {
     // The driver shares the home; everything else with it is the program's.
-    const programProcesses = () => processesOf(home, { except: [driver.process.pid] });
+    const programProcesses = () => processesOf(home, { except: [app.driver.process.pid] });
     expect(programProcesses().length).toBeGreaterThan(0);
     await session.close();
     await poll('every process of the program to end', () =>
