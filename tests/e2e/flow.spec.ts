@@ -255,3 +255,78 @@ test.describe('choosing a node', () => {
     });
   }
 });
+
+test.describe('a chart too small to read', () => {
+  /** A chain of `length` nodes, which the chart draws as one long row of boxes. */
+  const chainScript = (length: number) =>
+    [
+      'NPCName "Warden"',
+      '',
+      ...Array.from({ length }, (_, i) =>
+        nodeBlock(`n${i}`, `Line ${i} of the long road.`, i + 1 < length ? [`n${i + 1}`] : []),
+      ),
+    ].join('\n');
+  const texts = (page: Page) => chart(page).locator('foreignObject.node-text');
+  /** Device pixels per drawing unit. */
+  const scale = (page: Page) =>
+    chart(page).evaluate((svg) => (svg as SVGSVGElement).getScreenCTM()!.a * devicePixelRatio);
+
+  test('texts under half a device pixel are left out without changing a pixel', async ({
+    page,
+  }) => {
+    await loadScript(page, chainScript(30));
+    // Just under the cut: the largest text (14 units) comes out between 0.3 and 0.5 px.
+    const textSize = 14 * (await scale(page));
+    expect(textSize).toBeGreaterThan(0.3);
+    expect(textSize).toBeLessThan(0.5);
+    await expect(texts(page).first()).toBeHidden();
+    await expect(texts(page).last()).toBeHidden();
+    // The texts are still there for whoever reads the document's markup.
+    await expect(box(page, 'n29').locator('p')).toHaveText([
+      'Warden',
+      'Line 29 of the long road.',
+      'ID: n29',
+    ]);
+
+    const left = await chart(page).screenshot({ animations: 'disabled' });
+    await page.addStyleTag({
+      content: '.flow-text-hidden .node-text { display: inline !important; }',
+    });
+    await expect(texts(page).first()).toBeVisible();
+    const drawn = await chart(page).screenshot({ animations: 'disabled' });
+    expect(left.equals(drawn)).toBe(true);
+  });
+
+  test('the texts come back when the drawing grows and go again when it shrinks', async ({
+    page,
+  }) => {
+    await loadScript(page, chainScript(30));
+    await expect(texts(page).first()).toBeHidden();
+    await page.setViewportSize({ width: 2400, height: 1800 });
+    expect(14 * (await scale(page))).toBeGreaterThan(0.5);
+    await expect(texts(page)).toHaveCount(30);
+    for (const text of await texts(page).all()) await expect(text).toBeVisible();
+    await page.setViewportSize({ width: 800, height: 600 });
+    await expect(texts(page).first()).toBeHidden();
+  });
+
+  test('a chart that shrinks as the chain grows leaves its texts out at the cut', async ({
+    page,
+  }) => {
+    await loadScript(page, chainScript(20));
+    await expect(texts(page).first()).toBeVisible();
+    await box(page, 'n19').click();
+    // Each new response at the end of the chain adds a column and scales the drawing down.
+    for (let i = 0; i < 5; i++) {
+      await addResponse(page).click();
+      await page
+        .getByRole('button', { name: /^JUMP TO: / })
+        .last()
+        .click();
+    }
+    await expect(boxes(page)).toHaveCount(25);
+    expect(14 * (await scale(page))).toBeLessThan(0.5);
+    await expect(texts(page).first()).toBeHidden();
+    await expect(texts(page).last()).toBeHidden();
+  });
+});

@@ -1,7 +1,7 @@
-import { useMemo, useState } from 'react';
+import { useLayoutEffect, useMemo, useState } from 'react';
 import type { NodeMap } from '../document/index.ts';
 import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
-import { speakerLabel } from './flowGeometry.ts';
+import { boxTextDrawn, fittedScale, speakerLabel } from './flowGeometry.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
 import './flow.css';
@@ -25,19 +25,32 @@ export function DialogueVisualizer({
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
   const chart = useMemo(() => chartFor(tree, rootId), [chartFor, tree, rootId]);
+  const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
+  const area = useElementSize(drawing);
 
-  if (chart.layout.nodes.length === 0) {
+  if (chart.viewBoxRect === null) {
     return <div className="visualizer-wrapper">No dialogue tree to display.</div>;
   }
 
   const speaker = speakerLabel(speakerName);
   const currentIndex = chart.layout.indexById.get(currentNodeId);
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
+  // A chart scaled so far down that no box text would leave a mark leaves the texts out
+  // of layout and paint; until the drawing has been measured they wait.
+  const textDrawn =
+    area !== null &&
+    boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
 
   return (
     <div className="visualizer-wrapper">
       <h3>Dialogue Flow</h3>
-      <svg width="100%" height="calc(100% - 70px)" viewBox={chart.viewBox}>
+      <svg
+        ref={setDrawing}
+        className={textDrawn ? undefined : 'flow-text-hidden'}
+        width="100%"
+        height="calc(100% - 70px)"
+        viewBox={chart.viewBox}
+      >
         <defs>
           <marker
             id="arrow"
@@ -66,4 +79,33 @@ export function DialogueVisualizer({
       </svg>
     </div>
   );
+}
+
+interface ElementSize {
+  readonly width: number;
+  readonly height: number;
+}
+
+/**
+ * The CSS pixel size of `element`, kept current as it is resized. Null until it is
+ * first measured, which happens before the browser paints it.
+ */
+function useElementSize(element: Element | null): ElementSize | null {
+  const [size, setSize] = useState<ElementSize | null>(null);
+  useLayoutEffect(() => {
+    if (element === null) return;
+    const measure = () => {
+      const { width, height } = element.getBoundingClientRect();
+      setSize((before) =>
+        before !== null && before.width === width && before.height === height
+          ? before
+          : { width, height },
+      );
+    };
+    measure();
+    const observer = new ResizeObserver(measure);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [element]);
+  return size;
 }

@@ -1,4 +1,4 @@
-import { memo } from 'react';
+import { Fragment, memo } from 'react';
 import { FlowBox } from './FlowBox.tsx';
 import type { FlowNode } from './layoutDialogueFlow.ts';
 
@@ -10,23 +10,30 @@ interface Props {
   onNodeClick: (nodeId: string) => void;
 }
 
-/** A run of boxes. Unchanged groups keep their props, so React skips them whole. */
+/**
+ * A run of boxes. Unchanged groups keep their props, so React skips them whole; the keyed
+ * fragment makes the run one child for React, so a skip does not visit every box.
+ */
 export const FlowBoxGroup = memo(function FlowBoxGroup({
   nodes,
   currentId,
   speaker,
   onNodeClick,
 }: Props) {
-  return nodes.map((node) => (
-    <FlowBox
-      key={node.id}
-      id={node.id}
-      x={node.x}
-      y={node.y}
-      line={node.data.line}
-      speaker={speaker}
-      current={node.id === currentId}
-      onNodeClick={onNodeClick}
-    />
-  ));
+  return (
+    <Fragment key="boxes">
+      {nodes.map((node) => (
+        <FlowBox
+          key={node.id}
+          id={node.id}
+          x={node.x}
+          y={node.y}
+          line={node.data.line}
+          speaker={speaker}
+          current={node.id === currentId}
+          onNodeClick={onNodeClick}
+        />
+      ))}
+    </Fragment>
+  );
 });

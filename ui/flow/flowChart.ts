@@ -1,5 +1,5 @@
 import type { NodeMap } from '../document/index.ts';
-import { flowViewBox } from './flowGeometry.ts';
+import { flowViewBoxRect, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
 import {
   BOX_WIDTH,
   EMPTY_FLOW_LAYOUT,
@@ -26,6 +26,8 @@ export interface DrawnEdge {
 export interface FlowChart {
   readonly layout: FlowLayout;
   readonly viewBox: string;
+  /** The same view box as numbers; null when there are no boxes. */
+  readonly viewBoxRect: ViewBoxRect | null;
   /** Boxes in placing order. A group whose boxes are all unchanged is the previous array. */
   readonly boxGroups: readonly (readonly FlowNode[])[];
   /** Drawable edges in walk order, grouped and reused like the boxes. */
@@ -35,6 +37,7 @@ export interface FlowChart {
 export const EMPTY_FLOW_CHART: FlowChart = Object.freeze({
   layout: EMPTY_FLOW_LAYOUT,
   viewBox: '',
+  viewBoxRect: null,
   boxGroups: Object.freeze([]),
   edgeGroups: Object.freeze([]),
 });
@@ -79,9 +82,11 @@ export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowCh
     );
   }
 
+  const viewBoxRect = flowViewBoxRect(nodes);
   return {
     layout,
-    viewBox: flowViewBox(nodes),
+    viewBox: viewBoxText(viewBoxRect),
+    viewBoxRect,
     boxGroups: groupItems(nodes, previous?.boxGroups),
     edgeGroups: groupItems(drawn, previousEdges),
   };

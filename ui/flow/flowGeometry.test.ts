@@ -1,5 +1,5 @@
 import { describe, expect, test } from 'vitest';
-import { edgePath, linePreview, speakerLabel } from './flowGeometry.ts';
+import { boxTextDrawn, edgePath, fittedScale, linePreview, speakerLabel } from './flowGeometry.ts';
 
 describe('edgePath', () => {
   test.each([
@@ -36,5 +36,32 @@ describe('speakerLabel', () => {
     [undefined, '???'],
   ])('%j shows as %s', (name, label) => {
     expect(speakerLabel(name)).toBe(label);
+  });
+});
+
+describe('fittedScale', () => {
+  const view = { left: -25, top: -75, width: 250, height: 150 };
+  test.each([
+    ['a wide area: the height decides', 1000, 300, 2],
+    ['a tall area: the width decides', 500, 1000, 2],
+    ['an exact fit', 250, 150, 1],
+    ['a smaller area', 25, 150, 0.1],
+    ['an area of no width', 0, 300, 0],
+    ['an area of no height', 400, 0, 0],
+  ])('%s', (_name, width, height, scale) => {
+    expect(fittedScale(view, width, height)).toBeCloseTo(scale, 12);
+  });
+});
+
+describe('boxTextDrawn', () => {
+  // The largest box text is 14 drawing units; below half a device pixel it leaves no mark.
+  test.each([
+    [1, true],
+    [0.5 / 14, true],
+    [0.5 / 14 - 1e-9, false],
+    [0.001, false],
+    [0, false],
+  ])('at %f device pixels per unit: %s', (scale, drawn) => {
+    expect(boxTextDrawn(scale)).toBe(drawn);
   });
 });

@@ -6,9 +6,17 @@ const VIEW_MARGIN = 25;
 const CURVE_REACH = 50;
 const PREVIEW_LENGTH = 50;
 
-/** "left top width height" of the drawing around all boxes, or "" when there are none. */
-export function flowViewBox(nodes: readonly FlowNode[]): string {
-  if (nodes.length === 0) return '';
+/** The drawing's view box in drawing units. */
+export interface ViewBoxRect {
+  readonly left: number;
+  readonly top: number;
+  readonly width: number;
+  readonly height: number;
+}
+
+/** The view box around all boxes with a margin, or null when there are none. */
+export function flowViewBoxRect(nodes: readonly FlowNode[]): ViewBoxRect | null {
+  if (nodes.length === 0) return null;
   let left = Infinity;
   let right = -Infinity;
   let top = Infinity;
@@ -23,7 +31,44 @@ export function flowViewBox(nodes: readonly FlowNode[]): string {
   bottom += BOX_HEIGHT / 2;
   right += BOX_WIDTH;
   const m = VIEW_MARGIN;
-  return `${left - m} ${top - m} ${right - left + 2 * m} ${bottom - top + 2 * m}`;
+  return {
+    left: left - m,
+    top: top - m,
+    width: right - left + 2 * m,
+    height: bottom - top + 2 * m,
+  };
+}
+
+/** "left top width height" of the drawing around all boxes, or "" when there are none. */
+export function flowViewBox(nodes: readonly FlowNode[]): string {
+  return viewBoxText(flowViewBoxRect(nodes));
+}
+
+/** The view box as the drawing's attribute writes it. */
+export function viewBoxText(box: ViewBoxRect | null): string {
+  return box === null ? '' : `${box.left} ${box.top} ${box.width} ${box.height}`;
+}
+
+/**
+ * Drawing units per CSS pixel when a view box is fitted whole into an area: the
+ * uniform scale of the default aspect-ratio handling. Zero for an empty area.
+ */
+export function fittedScale(view: ViewBoxRect, areaWidth: number, areaHeight: number): number {
+  if (!(areaWidth > 0 && areaHeight > 0)) return 0;
+  return Math.min(areaWidth / view.width, areaHeight / view.height);
+}
+
+/** The largest text of a box (speaker and line preview), in drawing units. */
+const LARGEST_BOX_TEXT = 14;
+/**
+ * Text set smaller than this many device pixels leaves no mark: the renderer draws
+ * nothing for it (measured in Chromium, whose cut-off lies between 0.6 and 0.8).
+ */
+const SMALLEST_DRAWN_TEXT = 0.5;
+
+/** Whether the boxes' texts show at all at this many device pixels per drawing unit. */
+export function boxTextDrawn(devicePixelsPerUnit: number): boolean {
+  return LARGEST_BOX_TEXT * devicePixelsPerUnit >= SMALLEST_DRAWN_TEXT;
 }
 
 /** One Bézier curve from the middle of a right side to the middle of a left side. */
