@@ -9,11 +9,11 @@ import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { generateDocument } from './flowDocuments.ts';
-import { INSTALL_PROBE, printTypingTable, type Figures } from './typingProbe.ts';
+import { INSTALL_PROBE, printTypingTable, type Figures, type TypingRun } from './typingProbe.ts';
 
 const LARGE_SIZE = 5_000;
-const KEY_PRESSES = 60;
-const CLICKS = 30;
+const KEY_PRESSES = 40;
+const CLICKS = 20;
 /** Pause between inputs, so that each one meets an idle page like a typist's would. */
 const PAUSE_MS = 60;
 
@@ -92,6 +92,42 @@ async function measureTyping(page: Page, currentId: string): Promise<Figures> {
   return figures;
 }
 
+/** Rounds alternate the two documents, so a slow spell of the machine hits both alike. */
+const ROUNDS = Number(process.env.KVX_BENCH_ROUNDS ?? 3);
+
+const pooled = (runs: Figures[]): Figures => ({
+  handled: runs.flatMap((run) => run.handled),
+  painted: runs.flatMap((run) => run.painted),
+});
+
+async function measureSmall(browser: Browser, url: string): Promise<TypingRun> {
+  // The default document, plus two responses so there is a box to click.
+  const small = await openDocument(browser, url, null);
+  await small.evaluate(INSTALL_PROBE);
+  const typing = await measureTyping(small, 'root');
+  for (let i = 0; i < 2; i++) await small.getByRole('button', { name: 'Add Response' }).click();
+  const leaves = await small
+    .locator('g.flow-node')
+    .evaluateAll((boxes) => boxes.slice(1).map((box) => box.getAttribute('aria-label')!.slice(5)));
+  const clicks = await measureClicks(small, [leaves[0]!, leaves[1]!]);
+  await small.close();
+  return { typing, clicks };
+}
+
+async function measureLarge(browser: Browser, url: string, script: string): Promise<TypingRun> {
+  const large = await openDocument(browser, url, script);
+  await large.evaluate(INSTALL_PROBE);
+  const boxCount = await large.locator('g.flow-node').count();
+  if (boxCount !== LARGE_SIZE) throw new Error(`expected ${LARGE_SIZE} boxes, saw ${boxCount}`);
+  // Two boxes far apart in the walk; typing goes into one in the middle of the chart.
+  const clicks = await measureClicks(large, ['n2550', 'n4999']);
+  await clickBox(large, 'n2550');
+  await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n2550' }).waitFor();
+  const typing = await measureTyping(large, 'n2550');
+  await large.close();
+  return { typing, clicks };
+}
+
 async function main() {
   const server = await startPageServer(process.env.KVX_DIST ?? 'dist');
   const browser = await chromium.launch({
@@ -99,36 +135,22 @@ async function main() {
     args: config.use?.launchOptions?.args ?? [],
   });
   try {
-    // The small document: the default one, plus two responses so there is a box to click.
-    const small = await openDocument(browser, server.url, null);
-    await small.evaluate(INSTALL_PROBE);
-    const smallTyping = await measureTyping(small, 'root');
-    for (let i = 0; i < 2; i++) await small.getByRole('button', { name: 'Add Response' }).click();
-    const leaves = await small
-      .locator('g.flow-node')
-      .evaluateAll((boxes) =>
-        boxes.slice(1).map((box) => box.getAttribute('aria-label')!.slice(5)),
-      );
-    const smallClicks = await measureClicks(small, [leaves[0]!, leaves[1]!]);
-    await small.close();
-
-    const file = generateDocument('branching chains', LARGE_SIZE);
-    const large = await openDocument(browser, server.url, writeDialogueScript(file));
-    await large.evaluate(INSTALL_PROBE);
-    const boxCount = await large.locator('g.flow-node').count();
-    if (boxCount !== LARGE_SIZE) throw new Error(`expected ${LARGE_SIZE} boxes, saw ${boxCount}`);
-    // Two boxes far apart in the walk; typing goes into one in the middle of the chart.
-    const largeClicks = await measureClicks(large, ['n2550', 'n4999']);
-    await clickBox(large, 'n2550');
-    await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n2550' }).waitFor();
-    const largeTyping = await measureTyping(large, 'n2550');
-    await large.close();
-
+    const script = writeDialogueScript(generateDocument('branching chains', LARGE_SIZE));
+    const small: TypingRun[] = [];
+    const large: TypingRun[] = [];
+    for (let round = 0; round < ROUNDS; round++) {
+      small.push(await measureSmall(browser, server.url));
+      large.push(await measureLarge(browser, server.url, script));
+    }
+    const pool = (runs: TypingRun[]): TypingRun => ({
+      typing: pooled(runs.map((run) => run.typing)),
+      clicks: pooled(runs.map((run) => run.clicks)),
+    });
     printTypingTable(
-      'median milliseconds from the input event',
+      `median milliseconds from the input event, ${ROUNDS} rounds`,
       LARGE_SIZE,
-      { typing: smallTyping, clicks: smallClicks },
-      { typing: largeTyping, clicks: largeClicks },
+      pool(small),
+      pool(large),
     );
   } finally {
     await browser.close();
