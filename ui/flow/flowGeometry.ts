@@ -39,12 +39,7 @@ export function flowViewBoxRect(nodes: readonly FlowNode[]): ViewBoxRect | null 
   };
 }
 
-/** "left top width height" of the drawing around all boxes, or "" when there are none. */
-export function flowViewBox(nodes: readonly FlowNode[]): string {
-  return viewBoxText(flowViewBoxRect(nodes));
-}
-
-/** The view box as the drawing's attribute writes it. */
+/** The view box as the drawing's attribute writes it: "left top width height", or "" for none. */
 export function viewBoxText(box: ViewBoxRect | null): string {
   return box === null ? '' : `${box.left} ${box.top} ${box.width} ${box.height}`;
 }

@@ -8,7 +8,7 @@ import {
   type DialogueNode,
   type NodeMap,
 } from '../document/index.ts';
-import { flowViewBox } from './flowGeometry.ts';
+import { flowViewBoxRect, viewBoxText } from './flowGeometry.ts';
 import { fakeNode, fakeTree } from './flowTestData.ts';
 import { layoutDialogueFlow, type FlowEdge, type FlowNode } from './layoutDialogueFlow.ts';
 
@@ -133,7 +133,7 @@ describe('layoutDialogueFlow places boxes and edges', () => {
     const layout = layoutDialogueFlow(fakeTree(links), 'root');
     expect(positions(layout.nodes)).toEqual(boxes);
     expect(edgeIds(layout.edges)).toEqual(edges);
-    expect(flowViewBox(layout.nodes)).toBe(viewBox);
+    expect(viewBoxText(flowViewBoxRect(layout.nodes))).toBe(viewBox);
   });
 
   test('every box is 200 by 100 and carries its node', () => {
