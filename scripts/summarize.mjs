@@ -9,7 +9,11 @@ const missing = [];
 function vitest(path) {
   const report = JSON.parse(readFileSync(path, 'utf8'));
   passed += report.numPassedTests;
-  failed += report.numFailedTests + (report.success ? 0 : report.numFailedTestSuites);
+  failed += report.numFailedTests;
+  // A failing test also fails its file and every describe around it; only a suite that failed
+  // on its own (a hook, an import) adds to the count.
+  if (!report.success && report.numFailedTests === 0)
+    failed += Math.max(1, report.numFailedTestSuites);
   skipped += report.numPendingTests + report.numTodoTests;
 }
 

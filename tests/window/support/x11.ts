@@ -44,10 +44,7 @@ export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<X
     },
   };
   try {
-    started.push(start('openbox', [], env, { lasting: true }));
-    await poll('openbox to manage the screen', async () =>
-      /Openbox/i.test(await x(session, 'wmctrl', ['-m'])) ? true : undefined,
-    );
+    started.push(await startWindowManager(session));
   } catch (error) {
     await session.close();
     throw error;
@@ -55,14 +52,43 @@ export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<X
   return session;
 }
 
+/**
+ * Starts openbox and waits until it manages the screen. One that ends before it gets there
+ * (it could not open the display) is started again; its own words go into the error.
+ */
+async function startWindowManager(session: XSession): Promise<Started> {
+  for (let attempt = 1; ; attempt++) {
+    const openbox = start('openbox', [], session.env, { lasting: true });
+    let ended: number | string | undefined;
+    void openbox.exited.then((code) => (ended = code));
+    const state = await poll('openbox to manage the screen', async () => {
+      if (ended !== undefined) return 'ended';
+      return /Openbox/i.test(await x(session, 'wmctrl', ['-m'])) ? 'managing' : undefined;
+    }).catch(async (error: unknown) => {
+      await stop(openbox);
+      throw new Error(`${(error as Error).message}; openbox said: ${openbox.output()}`, {
+        cause: error,
+      });
+    });
+    if (state === 'managing') return openbox;
+    if (attempt === 3) throw new Error(`openbox ended (${ended}): ${openbox.output()}`);
+  }
+}
+
 /** The visible top-level windows with exactly this title. */
 export async function windowsTitled(session: XSession, title: string): Promise<string[]> {
   const pattern = `^${title.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`;
-  try {
-    const out = await x(session, 'xdotool', ['search', '--onlyvisible', '--name', pattern]);
-    return out.split('\n').filter(Boolean);
-  } catch {
-    return []; // xdotool exits 1 when nothing matches
+  for (let attempt = 1; ; attempt++) {
+    try {
+      const out = await x(session, 'xdotool', ['search', '--onlyvisible', '--name', pattern]);
+      return out.split('\n').filter(Boolean);
+    } catch (error) {
+      const { code, stderr } = error as { code?: number; stderr?: string };
+      if (code === 1 && !stderr) return []; // nothing matches
+      // xdotool walks the window tree and dies of BadWindow when a window closes under it:
+      // the tree changed, so ask again.
+      if (!stderr?.includes('BadWindow') || attempt === 5) throw error;
+    }
   }
 }
 
