@@ -19,8 +19,7 @@ import {
   closeWindow,
   screenshotColours,
   startXSession,
-  windowPid,
-  windowsTitled,
+  windowOfProcess,
   type XSession,
 } from '../tests/window/support/x11.ts';
 
@@ -91,16 +90,10 @@ async function measure(
 ): Promise<Sample> {
   const began = performance.now();
   const app = start(binary, [], { ...session.env, HOME: home });
-  const windowId = await poll(
-    `the window of ${binary}`,
-    async () => {
-      for (const id of await windowsTitled(session, title)) {
-        if ((await windowPid(session, id)) === app.pid) return id;
-      }
-      return undefined;
-    },
-    { timeoutMs: 30_000, intervalMs: 20 },
-  );
+  const windowId = await windowOfProcess(session, app.pid, title, {
+    timeoutMs: 30_000,
+    intervalMs: 20,
+  });
   await poll(
     'the first painted frame',
     async () => ((await screenshotColours(session, windowId)) > 1 ? true : undefined),

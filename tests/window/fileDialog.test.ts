@@ -10,6 +10,7 @@ import {
   screenshotColours,
   startXSession,
   windowGeometry,
+  windowOfProcess,
   windowPid,
   windowsTitled,
   x,
@@ -65,12 +66,7 @@ beforeAll(async () => {
   writeFileSync(join(scripts, 'MERCHANT.NPD'), MERCHANT);
   xsession = await startXSession();
   const app = start(hostBinary, [], { ...xsession.env, ...home.env });
-  appWindow = await poll('the window', async () => {
-    for (const id of await windowsTitled(xsession, WINDOW_TITLE)) {
-      if ((await windowPid(xsession, id)) === app.pid) return id;
-    }
-    return undefined;
-  });
+  appWindow = await windowOfProcess(xsession, app.pid, WINDOW_TITLE);
   await poll(
     'the page to paint',
     async () => ((await screenshotColours(xsession, appWindow)) > 50 ? true : undefined),

@@ -9,7 +9,7 @@ import {
   startXSession,
   windowGeometry,
   windowIconSizes,
-  windowPid,
+  windowOfProcess,
   windowsTitled,
   type XSession,
 } from './support/x11.ts';
@@ -35,13 +35,8 @@ function launch(args: string[] = []): Started {
 }
 
 /** The window of this process, once it is visible. */
-async function windowOf(app: Started): Promise<string> {
-  return poll(`the window of pid ${app.pid}`, async () => {
-    for (const id of await windowsTitled(session, WINDOW_TITLE)) {
-      if ((await windowPid(session, id)) === app.pid) return id;
-    }
-    return undefined;
-  });
+function windowOf(app: Started): Promise<string> {
+  return windowOfProcess(session, app.pid, WINDOW_TITLE);
 }
 
 describe('the main window', () => {

@@ -92,6 +92,25 @@ export async function windowsTitled(session: XSession, title: string): Promise<s
   }
 }
 
+/** The visible window with this title that belongs to process `pid`, once it shows up. */
+export async function windowOfProcess(
+  session: XSession,
+  pid: number,
+  title: string,
+  pollOptions?: { timeoutMs?: number; intervalMs?: number },
+): Promise<string> {
+  return poll(
+    `the window of pid ${pid}`,
+    async () => {
+      for (const id of await windowsTitled(session, title)) {
+        if ((await windowPid(session, id)) === pid) return id;
+      }
+      return undefined;
+    },
+    pollOptions,
+  );
+}
+
 export async function windowPid(session: XSession, id: string): Promise<number> {
   return Number((await x(session, 'xdotool', ['getwindowpid', id])).trim());
 }
