@@ -1,8 +1,8 @@
 import { useCallback, useReducer } from 'react';
 import { parseDialogueScript, type DialogueFile } from '../document/index.ts';
 import { DialogueVisualizer } from '../flow/DialogueVisualizer.tsx';
-import { PlayerView } from '../test/PlayerView.tsx';
-import { TestSetup } from '../test/TestSetup.tsx';
+import { PlayerView } from '../playtest/PlayerView.tsx';
+import { TestSetup } from '../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
 import { INITIAL_APP_STATE, appReducer, importErrorMessage, type Update } from './appState.ts';
