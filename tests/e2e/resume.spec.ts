@@ -231,7 +231,9 @@ test.describe('keyboard', () => {
     expect(met.filter((text) => text.startsWith('[ '))).toEqual([RESUME]);
     await expect(resume(page)).toBeFocused();
 
-    const ring = (caption: string) =>
+    // Polled: menu entries ease every property, their ring included. Both entries must end
+    // with the same ring as every other focused control.
+    const ring = (caption: string) => () =>
       button(page, caption).evaluate((element) => {
         const style = getComputedStyle(element);
         return {
@@ -239,14 +241,13 @@ test.describe('keyboard', () => {
           outline: `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`,
         };
       });
-    const resumeRing = await ring(RESUME);
-    expect(resumeRing.focusVisible).toBe(true);
-    expect(resumeRing.outline).toMatch(/^solid [1-9]/);
+    const FOCUS_RING = { focusVisible: true, outline: 'solid 2px rgb(43, 255, 139)' };
+    await expect.poll(ring(RESUME)).toEqual(FOCUS_RING);
 
-    // The next entry is "[ NEW DIALOGUE ]", and its ring looks the same.
+    // The next entry is "[ NEW DIALOGUE ]", with the same ring.
     await page.keyboard.press('Tab');
     await expect(button(page, '[ NEW DIALOGUE ]')).toBeFocused();
-    expect(await ring('[ NEW DIALOGUE ]')).toEqual(resumeRing);
+    await expect.poll(ring('[ NEW DIALOGUE ]')).toEqual(FOCUS_RING);
 
     await page.keyboard.press('Shift+Tab');
     await expect(resume(page)).toBeFocused();
