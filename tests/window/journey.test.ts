@@ -28,7 +28,7 @@ const NEXT_LINE = 'Then pass.';
 const NO_ROOT_ERROR =
   'Failed to parse .npd file: Invalid or empty NPD file: No valid root node found.';
 const AI_ERROR = 'Failed to get suggestion from Gemini API.';
-const UNSAVED_LINE = 'Pass, but keep your hands where I can see them.';
+const UNSAVED_LINE = 'Hands up.';
 
 let home: TestHome;
 let proxy: RecordingProxy;
