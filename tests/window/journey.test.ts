@@ -28,6 +28,7 @@ const NEXT_LINE = 'Then pass.';
 const NO_ROOT_ERROR =
   'Failed to parse .npd file: Invalid or empty NPD file: No valid root node found.';
 const AI_ERROR = 'Failed to get suggestion from Gemini API.';
+const UNSAVED_LINE = 'Hands up.';
 
 let home: TestHome;
 let proxy: RecordingProxy;
@@ -45,6 +46,16 @@ beforeAll(async () => {
 afterAll(() => app?.close());
 
 const savedFiles = () => (existsSync(home.downloads) ? readdirSync(home.downloads).sort() : []);
+
+/** Exports the document and waits for the program to save it under `name`. */
+async function exportAs(name: string): Promise<Buffer> {
+  await clickButton(session, '[ Export .npd ]');
+  const path = join(home.downloads, name);
+  await poll(`${name} to be saved`, () =>
+    existsSync(path) && readFileSync(path).length > 0 ? true : undefined,
+  );
+  return readFileSync(path);
+}
 
 describe("a writer's journey through the real window", () => {
   test('the front page leads to a new dialogue in the editor', async () => {
@@ -176,6 +187,32 @@ describe("a writer's journey through the real window", () => {
 
     // The document stayed: the editor opens on it again from the front page's load entry.
     await pickFile(session, join(home.downloads, 'dialogue (1).npd'));
+    await waitForEditorAt(session, 'root');
+    expect(await valueOf(session, '#line')).toBe(ROOT_LINE);
+  });
+
+  test('a binary picked by mistake lands on the front page; resume brings back the unsaved edit and the path', async () => {
+    await session.click(await session.find('.option-card .jump-button'));
+    await waitForEditorAt(session, nextNodeId);
+    await typeOver(session, '#line', UNSAVED_LINE);
+    const exportedBefore = await exportAs('dialogue (2).npd');
+    expect(exportedBefore.toString('utf8')).toContain(UNSAVED_LINE);
+
+    const binary = join(home.home, 'portrait.png');
+    writeFileSync(
+      binary,
+      Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0xff]),
+    );
+    await pickFile(session, binary);
+    await waitForText(session, '.front-page-content .error-message', NO_ROOT_ERROR);
+    expect(await session.textOf('.main-menu > button')).toBe('[ RESUME DIALOGUE ]');
+
+    await clickButton(session, '[ RESUME DIALOGUE ]');
+    await waitForEditorAt(session, nextNodeId);
+    expect(await valueOf(session, '#line')).toBe(UNSAVED_LINE);
+    expect((await exportAs('dialogue (3).npd')).equals(exportedBefore)).toBe(true);
+
+    await session.click(await session.find('button[aria-label="Back"]'));
     await waitForEditorAt(session, 'root');
     expect(await valueOf(session, '#line')).toBe(ROOT_LINE);
   });

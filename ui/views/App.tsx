@@ -23,7 +23,7 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
  */
 export function App() {
   const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
-  const { file, view, history, importError, testSnapshot } = state;
+  const { file, view, history, importError, testSnapshot, documentOpened } = state;
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(
@@ -48,6 +48,7 @@ export function App() {
     dispatch({ type: 'imported', file: loaded });
   }, []);
   const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
+  const onResume = useCallback(() => dispatch({ type: 'resume' }), []);
   const onTest = useCallback(() => dispatch({ type: 'test' }), []);
   const onStartTest = useCallback((nodeId: string) => dispatch({ type: 'startTest', nodeId }), []);
   const onCancel = useCallback(() => dispatch({ type: 'cancelTest' }), []);
@@ -77,6 +78,7 @@ export function App() {
               onImport={onImport}
               importError={importError}
               onNew={onNew}
+              onResume={documentOpened ? onResume : null}
             />
           )}
           {view === 'news' && <NewsPage setView={setView} />}

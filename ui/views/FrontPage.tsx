@@ -8,10 +8,12 @@ interface Props {
   onImport: (text: string) => void;
   importError: string | null;
   onNew: () => void;
+  /** Back to the document still held, once one was opened; null hides the entry. */
+  onResume: (() => void) | null;
 }
 
 /** The main menu the program opens with; also where a failed import is reported. */
-export function FrontPage({ setView, onImport, importError, onNew }: Props) {
+export function FrontPage({ setView, onImport, importError, onNew, onResume }: Props) {
   const picker = useDialogueFilePicker(onImport);
   const errorRef = useRef<HTMLParagraphElement>(null);
 
@@ -27,6 +29,11 @@ export function FrontPage({ setView, onImport, importError, onNew }: Props) {
         <p>Cinderwake Dialogue Creator - Novaro Edition</p>
         <div className="menu-divider">Please select an option:</div>
         <div className="main-menu">
+          {onResume !== null && (
+            <button type="button" className="menu-button" onClick={onResume}>
+              [ RESUME DIALOGUE ]
+            </button>
+          )}
           <button type="button" className="menu-button" onClick={onNew}>
             [ NEW DIALOGUE ]
           </button>

@@ -36,6 +36,7 @@ const busy: AppState = {
   history: ['start', 'a', 'b'],
   importError: 'Failed to parse .npd file: earlier',
   testSnapshot: snapshot,
+  documentOpened: true,
 };
 
 describe('start state', () => {
@@ -46,6 +47,7 @@ describe('start state', () => {
       history: ['root'],
       importError: null,
       testSnapshot: null,
+      documentOpened: false,
     });
   });
 });
@@ -129,6 +131,90 @@ describe('handlers', () => {
     state = appReducer(state, { type: 'test' });
     expect(state.testSnapshot).toBe(state.file);
     expect(state.testSnapshot).not.toBe(loaded);
+  });
+});
+
+describe('the way back to the document in hand', () => {
+  const fresh = INITIAL_APP_STATE;
+
+  test.each<[string, AppAction, boolean]>([
+    ['new', { type: 'new' }, true],
+    ['a successful import', { type: 'imported', file: loaded }, true],
+    ['a failed import', { type: 'importFailed', message: 'Failed to parse .npd file: x' }, false],
+    ['an information page', { type: 'setView', view: 'changelog' }, false],
+    ['resume itself', { type: 'resume' }, false],
+  ])('after %s at first start: opened = %s', (_name, action, opened) => {
+    expect(appReducer(fresh, action).documentOpened).toBe(opened);
+  });
+
+  test('resume before anything was opened changes nothing', () => {
+    expect(appReducer(fresh, { type: 'resume' })).toBe(fresh);
+    const refused = appReducer(fresh, { type: 'importFailed', message: 'no' });
+    expect(appReducer(refused, { type: 'resume' })).toBe(refused);
+  });
+
+  // Every way of leaving the editor, each followed by resume.
+  const opened: AppState = { ...busy, view: 'editor', importError: null, testSnapshot: null };
+  test.each<[string, AppAction[]]>([
+    ['the main menu', [{ type: 'setView', view: 'front_page' }]],
+    ['a failed load', [{ type: 'importFailed', message: 'Failed to parse .npd file: png' }]],
+    [
+      'an information page and its back button',
+      [
+        { type: 'setView', view: 'front_page' },
+        { type: 'setView', view: 'downloads' },
+        { type: 'setView', view: 'front_page' },
+      ],
+    ],
+    [
+      'the main menu from a test run',
+      [
+        { type: 'test' },
+        { type: 'startTest', nodeId: 'a' },
+        { type: 'setView', view: 'front_page' },
+      ],
+    ],
+  ])('after %s, resume shows the editor on the same document and path', (_name, actions) => {
+    const left = actions.reduce(appReducer, opened);
+    const resumed = appReducer(left, { type: 'resume' });
+    expect(resumed).toEqual({ ...left, view: 'editor' });
+    expect(resumed.file).toBe(left.file);
+    expect(resumed.history).toBe(left.history);
+  });
+
+  test('a failed load keeps its message on return, and resume keeps it for the menu', () => {
+    let state = appReducer(opened, {
+      type: 'importFailed',
+      message: 'Failed to parse .npd file: bin',
+    });
+    state = appReducer(state, { type: 'resume' });
+    expect(state.view).toBe('editor');
+    expect(state.file).toBe(loaded);
+    expect(state.history).toEqual(['start', 'a', 'b']);
+    expect(state.importError).toBe('Failed to parse .npd file: bin');
+  });
+
+  test('no later action takes the way back away', () => {
+    const actions: AppAction[] = [
+      { type: 'importFailed', message: 'Failed to parse .npd file: x' },
+      { type: 'setView', view: 'news' },
+      { type: 'resume' },
+      { type: 'test' },
+      { type: 'cancelTest' },
+      { type: 'test' },
+      { type: 'startTest', nodeId: 'a' },
+      { type: 'exitTest' },
+      { type: 'nodeClick', nodeId: 'b' },
+      { type: 'setFile', update: (file) => file },
+      { type: 'setHistory', update: ['a'] },
+      { type: 'new' },
+      { type: 'imported', file: snapshot },
+    ];
+    let state = appReducer(INITIAL_APP_STATE, { type: 'new' });
+    for (const action of actions) {
+      state = appReducer(state, action);
+      expect(state.documentOpened, action.type).toBe(true);
+    }
   });
 });
 

@@ -10,6 +10,11 @@ export interface AppState {
   readonly importError: string | null;
   /** The document as it stood when a test was set up. */
   readonly testSnapshot: DialogueFile | null;
+  /**
+   * Whether the writer has had a document in the editor since the page started. Never cleared:
+   * from then on the front page offers the way back to it, also after a failed load.
+   */
+  readonly documentOpened: boolean;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -20,6 +25,7 @@ export type AppAction =
   | { readonly type: 'imported'; readonly file: DialogueFile }
   | { readonly type: 'importFailed'; readonly message: string }
   | { readonly type: 'setView'; readonly view: ViewId }
+  | { readonly type: 'resume' }
   | { readonly type: 'test' }
   | { readonly type: 'startTest'; readonly nodeId: string }
   | { readonly type: 'cancelTest' }
@@ -34,6 +40,7 @@ export const INITIAL_APP_STATE: AppState = {
   history: ['root'],
   importError: null,
   testSnapshot: null,
+  documentOpened: false,
 };
 
 const UNKNOWN_IMPORT_FAILURE = 'An unknown error occurred during import.';
@@ -66,6 +73,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: ['root'],
         importError: null,
         view: 'editor',
+        documentOpened: true,
       };
     case 'imported':
       return {
@@ -74,11 +82,15 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
+        documentOpened: true,
       };
     case 'importFailed':
       return change(state, { importError: action.message, view: 'front_page' });
     case 'setView':
       return change(state, { view: action.view });
+    case 'resume':
+      // Before anything was opened the held document is only the untouched default.
+      return state.documentOpened ? change(state, { view: 'editor' }) : state;
     case 'test':
       return change(state, { testSnapshot: state.file, view: 'test_setup' });
     case 'startTest':
