@@ -60,6 +60,7 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
+  echo "clean-system: removing $work"
   # No mount is visible here (they lived in the namespaces); --one-file-system is a second guard.
   rm -rf --one-file-system "$work"
 }
