@@ -4,9 +4,12 @@ include(GNUInstallDirs)
 set(KVX_PACKAGE_CONTACT "KVX Novaro team <kvx-novaro@termak.invalid>")
 set(KVX_PACKAGE_FILES "${CMAKE_BINARY_DIR}/packaging")
 file(MAKE_DIRECTORY "${KVX_PACKAGE_FILES}")
+# Both are read at configure time below.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE packaging/changelog)
 
 # A changelog that forgot the release would ship the wrong history under the new version.
-file(STRINGS packaging/changelog changelog_head LIMIT_COUNT 1)
+file(READ packaging/changelog changelog)
+string(REGEX MATCH "^[^\n]*" changelog_head "${changelog}")
 string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
 if(NOT changelog_head MATCHES "^${PROJECT_NAME} \\(${version_pattern}\\) ")
   message(FATAL_ERROR "packaging/changelog begins with \"${changelog_head}\": "

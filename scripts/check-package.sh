@@ -22,7 +22,7 @@ dpkg-deb --extract "$deb" "$work/root"
 status=0
 
 echo "== lintian $(basename "$deb")"
-lint=(lintian --display-info --fail-on error,warning "$work/$(basename "$deb")")
+lint=(lintian --display-info --fail-on "error,warning" "$work/$(basename "$deb")")
 # Lintian warns when it runs as root, and reading a package needs no privileges.
 ((EUID == 0)) && lint=(setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME=/nonexistent "${lint[@]}")
 "${lint[@]}" || status=1
