@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
   webkit2gtk-driver chromium
   dpkg-dev file
+  lintian desktop-file-utils
 )
 
 missing=()

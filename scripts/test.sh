@@ -29,6 +29,9 @@ step ctest --test-dir build --output-on-failure --timeout 120 --output-junit "$P
 step env KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 step cmake --build build-automation --target kvx-drag-source
 
+# The Debian package from the release build: lintian, desktop-file-validate, hardening flags.
+step bash scripts/check-package.sh
+
 # Pure logic, then the page in Chromium.
 step npx vitest run --reporter=default --reporter=json --outputFile.json=reports/unit.json
 step npx playwright test -c playwright.config.ts
