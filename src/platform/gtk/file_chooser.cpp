@@ -69,6 +69,9 @@ gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
 } // namespace
 
 void chooseFilesWithPlatformDialog(WebKitWebView* view, FileChooserState& state) {
+    // GTK's dialog adds every chosen file to the desktop's shared recent-files list; the program
+    // keeps no such list and leaves the user's home as it found it.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(runFileChooser), &state);
 }
 

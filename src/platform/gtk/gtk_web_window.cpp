@@ -5,8 +5,10 @@
 #include "downloads.hpp"
 #include "file_chooser.hpp"
 #include "navigation_guard.hpp"
+#include "permissions.hpp"
 #include "rendering.hpp"
 #include "scheme_handler.hpp"
+#include "web_context.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -51,8 +53,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
     if (!gtk_init_check(nullptr, nullptr))
         return Failure{"cannot open the display"};
 
-    WebKitWebContext* context = webkit_web_context_get_default();
-    SchemeHandlerState scheme{spec.origin, spec.serve};
+    WebKitWebContext* context = newPrivateWebContext();
+    SchemeHandlerState scheme{spec.origin, spec.serve, spec.contentSecurityPolicy};
     registerAppScheme(context, spec.scheme, scheme);
     saveDownloadsToDownloadFolder(context);
 
@@ -61,10 +63,16 @@ Status runWebWindow(const WebWindowSpec& spec) {
                                               "user-content-manager", content, "is-controlled-by-automation",
                                               gboolean(spec.automation), nullptr));
     g_object_unref(content);
-    if (view == nullptr)
+    if (view == nullptr) {
+        g_object_unref(context);
         return Failure{"cannot create the web view"};
+    }
 
     compositeOnlyWithGpu(view);
+    // No web inspector and no "Inspect Element" in the context menu.
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), FALSE);
+    PermissionsState permissions{spec.origin};
+    denyAllPermissions(context, view, permissions);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
@@ -94,6 +102,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(GTK_WIDGET(view));
     gtk_main();
+    g_object_unref(context);
     return Done{};
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+namespace kvx::platform {
+
+// A web context that keeps nothing on disk (no cache, cookies, storage, HSTS list or media keys:
+// the program carries nothing over from one run to the next) and runs its web processes in the
+// engine's bubblewrap sandbox. Must be made before any web view; the caller owns the reference.
+WebKitWebContext* newPrivateWebContext();
+
+} // namespace kvx::platform
