@@ -40,7 +40,7 @@ struct WebWindowSpec {
     std::string startUrl; // loaded at start (not in automation mode)
     SchemeHandler serve;
     std::string contentSecurityPolicy; // header of every response of `scheme`
-    std::string documentStartScript; // runs before the page's own scripts; may hold secrets: never log it
+    std::string documentStartScript;   // runs before the page's own scripts; may hold secrets: never log it
 
     // The file dialog of the page's file inputs: its first filter shows the input's accepted types
     // under this name, plus files matching these name globs (matched without case).

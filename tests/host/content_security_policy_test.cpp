@@ -32,8 +32,8 @@ TEST_P(PolicyHeaderValue, JoinsTheDirectiveLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PolicyHeaderValue,
-    ::testing::Values(JoinCase{"nothing", "", ""}, JoinCase{"one line with its end", "default-src 'none'\n",
-                                                            "default-src 'none'"},
+    ::testing::Values(JoinCase{"nothing", "", ""},
+                      JoinCase{"one line with its end", "default-src 'none'\n", "default-src 'none'"},
                       JoinCase{"no end after the last line", "a 'none'\nb 'self'", "a 'none'; b 'self'"},
                       JoinCase{"comments and blank lines are left out", "# why\n\na x\n   \n# more\nb y\n",
                                "a x; b y"},
@@ -99,10 +99,10 @@ TEST(ShippedPolicy, IsOneHeaderLineOfOnePolicy) {
 TEST(ShippedPolicy, NamesOnlyDirectivesBrowsersKnow) {
     // A misspelt directive is ignored without a word, leaving its resources to default-src.
     const std::set<std::string> known = {
-        "default-src", "script-src",  "style-src",  "font-src",     "img-src",         "connect-src",
-        "media-src",   "object-src",  "frame-src",  "child-src",    "worker-src",      "manifest-src",
-        "base-uri",    "form-action", "frame-ancestors", "sandbox", "script-src-elem", "script-src-attr",
-        "style-src-elem", "style-src-attr"};
+        "default-src", "script-src",      "style-src",       "font-src",       "img-src",
+        "connect-src", "media-src",       "object-src",      "frame-src",      "child-src",
+        "worker-src",  "manifest-src",    "base-uri",        "form-action",    "frame-ancestors",
+        "sandbox",     "script-src-elem", "script-src-attr", "style-src-elem", "style-src-attr"};
     for (const auto& [name, sources] : shipped()) {
         EXPECT_TRUE(known.contains(name)) << name;
         EXPECT_FALSE(sources.empty()) << name << " has no source: it would allow nothing by accident";
@@ -118,7 +118,8 @@ TEST(ShippedPolicy, RunsOnlyThePagesOwnScript) {
 }
 
 TEST(ShippedPolicy, ShutsPluginsFramesBaseChangesAndForms) {
-    for (const std::string directive : {"object-src", "frame-src", "frame-ancestors", "base-uri", "form-action"})
+    for (const std::string directive :
+         {"object-src", "frame-src", "frame-ancestors", "base-uri", "form-action"})
         EXPECT_EQ(sourcesOf(directive), std::vector<std::string>{"'none'"}) << directive;
 }
 
@@ -144,7 +145,8 @@ TEST(ShippedPolicy, LetsTheBuiltPagesHeadLoad) {
     const std::regex rel(R"re(\brel="([^"]*)")re");
     const std::regex href(R"re(\bhref="(https?://[^"]*)")re");
     int outside = 0;
-    for (auto tag = std::sregex_iterator(html.begin(), html.end(), link); tag != std::sregex_iterator(); ++tag) {
+    for (auto tag = std::sregex_iterator(html.begin(), html.end(), link); tag != std::sregex_iterator();
+         ++tag) {
         const std::string text = tag->str();
         std::smatch relation, address;
         if (!std::regex_search(text, address, href) || !std::regex_search(text, relation, rel))

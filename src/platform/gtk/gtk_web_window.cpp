@@ -4,6 +4,7 @@
 #include "automation.hpp"
 #include "downloads.hpp"
 #include "file_chooser.hpp"
+#include "main_loop.hpp"
 #include "navigation_guard.hpp"
 #include "permissions.hpp"
 #include "rendering.hpp"
@@ -48,6 +49,7 @@ void destroyWindowOnClose(WebKitWebView*, gpointer window) {
 } // namespace
 
 Status runWebWindow(const WebWindowSpec& spec) {
+    keepNoShaderCache();
     g_set_prgname(spec.programName.c_str());
     g_set_application_name(spec.title.c_str());
     if (!gtk_init_check(nullptr, nullptr))
@@ -89,7 +91,6 @@ Status runWebWindow(const WebWindowSpec& spec) {
         g_object_unref(icon);
     }
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     // window.close() from the page, or WebDriver ending its session.
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
 
@@ -101,7 +102,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
 
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(GTK_WIDGET(view));
-    gtk_main();
+    runUntilDestroyed(window);
     g_object_unref(context);
     return Done{};
 }
