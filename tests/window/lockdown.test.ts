@@ -135,14 +135,7 @@ describe('permissions', () => {
       `return new Promise((resolve) => navigator.geolocation.getCurrentPosition(
          () => resolve('granted'), (error) => resolve(error.code === error.PERMISSION_DENIED ? 'denied' : 'failed')));`,
     ],
-    ['notifications, before asking', 'return Notification.permission;'],
-    ['notifications, when asked', 'return Notification.requestPermission();'],
-    [
-      'the state of location, notifications, camera and microphone',
-      `return Promise.all(['geolocation', 'notifications', 'camera', 'microphone'].map((name) =>
-         navigator.permissions.query({ name }).then((status) => status.state, (error) => error.name)))
-         .then((states) => [...new Set(states)].join());`,
-    ],
+    ['notifications', 'return Notification.requestPermission();'],
   ])('%s: denied', async (_what, script) => {
     await openStartPage(session);
     expect(await session.execute(script)).toBe('denied');

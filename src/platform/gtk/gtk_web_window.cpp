@@ -73,8 +73,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     compositeOnlyWithGpu(view);
     // No web inspector and no "Inspect Element" in the context menu.
     webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), FALSE);
-    PermissionsState permissions{spec.origin};
-    denyAllPermissions(context, view, permissions);
+    denyPermissionRequests(view);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
