@@ -2,13 +2,14 @@ import { existsSync, readFileSync, readlinkSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
-import { WINDOW_TITLE } from './support/binaries.ts';
+import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
 import { processesOf } from './support/home.ts';
 import { clickButton, openStartPage, waitForEditorAt, waitForText } from './support/page.ts';
 import { holdsFor, poll } from './support/poll.ts';
 import type { RecordingProxy } from './support/proxy.ts';
-import type { Session } from './support/webdriver.ts';
-import { windowsTitled, x } from './support/x11.ts';
+import { start, stop } from './support/processes.ts';
+import { freePort, type Session } from './support/webdriver.ts';
+import { screenshotColours, windowOfProcess, windowsTitled, x } from './support/x11.ts';
 
 // What a script that got into the page could do in the real window, and what it could not: run
 // more script, reach other hosts, see the user's files, get a permission, open a window.
@@ -180,5 +181,32 @@ describe('new windows and developer tools', () => {
     expect(
       await session.execute('return [window.__kvxOpened, window.__kvxMark, location.href];'),
     ).toEqual(['null', 'still here', 'kvx://localhost/index.html']);
+  });
+});
+
+describe('the release build', () => {
+  test('offers no remote inspector, even when the environment asks for one', async () => {
+    requireBinary(hostBinary);
+    const port = await freePort();
+    const program = start(hostBinary, [], {
+      ...app.xsession.env,
+      ...app.home.env,
+      WEBKIT_INSPECTOR_HTTP_SERVER: `127.0.0.1:${port}`,
+    });
+    try {
+      const id = await windowOfProcess(app.xsession, program.pid, WINDOW_TITLE);
+      await poll(
+        'the page to paint',
+        async () => ((await screenshotColours(app.xsession, id)) > 50 ? true : undefined),
+        { timeoutMs: 30_000, intervalMs: 250 },
+      );
+      const answer = await fetch(`http://127.0.0.1:${port}/`).then(
+        (response) => `answered ${response.status}`,
+        () => 'nothing listens',
+      );
+      expect(answer).toBe('nothing listens');
+    } finally {
+      await stop(program);
+    }
   });
 });

@@ -55,7 +55,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     if (!gtk_init_check(nullptr, nullptr))
         return Failure{"cannot open the display"};
 
-    WebKitWebContext* context = newPrivateWebContext();
+    WebKitWebContext* context = newPrivateWebContext(spec.automation);
     SchemeHandlerState scheme{spec.origin, spec.serve, spec.contentSecurityPolicy};
     registerAppScheme(context, spec.scheme, scheme);
     saveDownloadsToDownloadFolder(context);
