@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   build-essential g++ cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
+  bubblewrap xdg-dbus-proxy
   googletest libgtest-dev libgmock-dev
   clang-format
   nodejs npm

@@ -1,6 +1,7 @@
 #include "default_startup.hpp"
 
 #include "../platform/web_window.hpp"
+#include "content_security_policy.hpp"
 #include "context_thread.hpp"
 #include "lookup_resource.hpp"
 #include "page_config_script.hpp"
@@ -53,6 +54,7 @@ platform::WebWindowSpec mainWindowSpec(const AppContext& context, LaunchOptions 
                 return std::nullopt;
             return platform::SchemeResponse{std::move(found->bytes), std::move(found->contentType)};
         },
+        .contentSecurityPolicy = contentSecurityPolicy(),
         .documentStartScript = pageConfigScript(apiKeyFromEnvironment()),
         .acceptedFilesName = "Dialogue scripts (.npd) and text files",
         .acceptedFilePatterns = {"*.npd"},

@@ -39,7 +39,8 @@ struct WebWindowSpec {
     std::string origin;   // every navigation that leaves it is refused
     std::string startUrl; // loaded at start (not in automation mode)
     SchemeHandler serve;
-    std::string documentStartScript; // runs before the page's own scripts; may hold secrets: never log it
+    std::string contentSecurityPolicy; // header of every response of `scheme`
+    std::string documentStartScript;   // runs before the page's own scripts; may hold secrets: never log it
 
     // The file dialog of the page's file inputs: its first filter shows the input's accepted types
     // under this name, plus files matching these name globs (matched without case).

@@ -289,8 +289,11 @@ test.describe('a chart too small to read', () => {
     ]);
 
     const left = await chart(page).screenshot({ animations: 'disabled' });
-    await page.addStyleTag({
-      content: '.flow-text-hidden .node-text { display: inline !important; }',
+    // A constructed sheet: the page's policy refuses inline <style> elements.
+    await page.evaluate(() => {
+      const sheet = new CSSStyleSheet();
+      sheet.replaceSync('.flow-text-hidden .node-text { display: inline !important; }');
+      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
     });
     await expect(texts(page).first()).toBeVisible();
     const drawn = await chart(page).screenshot({ animations: 'disabled' });

@@ -46,6 +46,16 @@ void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     g_object_unref(dialog);
 }
 
+// The dialog hands every chosen file to GTK's recent-files manager, whose class handler of
+// "changed" then rewrites the desktop's shared list (~/.local/share/recently-used.xbel): with the
+// file added, or, with recent files turned off, emptied of every other program's entries. The
+// program keeps no list and leaves the user's alone: that handler becomes one that writes nothing.
+void neverWriteRecentFiles() {
+    // The class stays referenced for the life of the process.
+    auto* recent = static_cast<GtkRecentManagerClass*>(g_type_class_ref(GTK_TYPE_RECENT_MANAGER));
+    recent->changed = [](GtkRecentManager*) {};
+}
+
 gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer data) {
     const auto& state = *static_cast<const FileChooserState*>(data);
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
@@ -69,6 +79,9 @@ gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
 } // namespace
 
 void chooseFilesWithPlatformDialog(WebKitWebView* view, FileChooserState& state) {
+    // The dialog neither shows nor collects recent files, and nothing it collects is written.
+    g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
+    neverWriteRecentFiles();
     g_signal_connect(view, "run-file-chooser", G_CALLBACK(runFileChooser), &state);
 }
 

@@ -14,6 +14,8 @@ struct FileChooserState {
 // Answers the page's file inputs with the platform's file dialog. Its first filter shows what the
 // input accepts (the MIME types WebKit passes on, plus `acceptedPatterns`, since WebKit drops the
 // extensions of the accept list); a second one shows all files, so any file can still be picked.
+// Chosen files stay off the desktop's recent-files list, which this process never writes while it
+// runs (runUntilDestroyed keeps GTK from writing it at the end).
 // `state` must outlive the view.
 void chooseFilesWithPlatformDialog(WebKitWebView* view, FileChooserState& state);
 

@@ -4,9 +4,12 @@
 #include "automation.hpp"
 #include "downloads.hpp"
 #include "file_chooser.hpp"
+#include "main_loop.hpp"
 #include "navigation_guard.hpp"
+#include "permissions.hpp"
 #include "rendering.hpp"
 #include "scheme_handler.hpp"
+#include "web_context.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -46,13 +49,14 @@ void destroyWindowOnClose(WebKitWebView*, gpointer window) {
 } // namespace
 
 Status runWebWindow(const WebWindowSpec& spec) {
+    keepNoShaderCache();
     g_set_prgname(spec.programName.c_str());
     g_set_application_name(spec.title.c_str());
     if (!gtk_init_check(nullptr, nullptr))
         return Failure{"cannot open the display"};
 
-    WebKitWebContext* context = webkit_web_context_get_default();
-    SchemeHandlerState scheme{spec.origin, spec.serve};
+    WebKitWebContext* context = newPrivateWebContext(spec.automation);
+    SchemeHandlerState scheme{spec.origin, spec.serve, spec.contentSecurityPolicy};
     registerAppScheme(context, spec.scheme, scheme);
     saveDownloadsToDownloadFolder(context);
 
@@ -61,10 +65,15 @@ Status runWebWindow(const WebWindowSpec& spec) {
                                               "user-content-manager", content, "is-controlled-by-automation",
                                               gboolean(spec.automation), nullptr));
     g_object_unref(content);
-    if (view == nullptr)
+    if (view == nullptr) {
+        g_object_unref(context);
         return Failure{"cannot create the web view"};
+    }
 
     compositeOnlyWithGpu(view);
+    // No web inspector and no "Inspect Element" in the context menu.
+    webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), FALSE);
+    denyPermissionRequests(view);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
@@ -81,7 +90,6 @@ Status runWebWindow(const WebWindowSpec& spec) {
         g_object_unref(icon);
     }
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     // window.close() from the page, or WebDriver ending its session.
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
 
@@ -93,7 +101,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
 
     gtk_widget_show_all(window);
     gtk_widget_grab_focus(GTK_WIDGET(view));
-    gtk_main();
+    runUntilDestroyed(window);
+    g_object_unref(context);
     return Done{};
 }
 

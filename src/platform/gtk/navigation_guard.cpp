@@ -31,10 +31,16 @@ gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPoli
     return TRUE;
 }
 
+// window.open() and the like: no view is made, so nothing opens.
+GtkWidget* openNoWindow(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+    return nullptr;
+}
+
 } // namespace
 
 void guardNavigation(WebKitWebView* view, NavigationGuardState& state) {
     g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), &state);
+    g_signal_connect(view, "create", G_CALLBACK(openNoWindow), nullptr);
 }
 
 } // namespace kvx::platform

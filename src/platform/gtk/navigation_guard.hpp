@@ -10,7 +10,8 @@ struct NavigationGuardState {
 };
 
 // Keeps the view on the application's origin: navigations elsewhere (a dropped file included) are
-// refused, data: and blob: links become downloads. `state` must outlive the view.
+// refused, data: and blob: links become downloads, and no new window ever opens. `state` must
+// outlive the view.
 void guardNavigation(WebKitWebView* view, NavigationGuardState& state);
 
 } // namespace kvx::platform

@@ -1,6 +1,7 @@
 #include "rendering.hpp"
 
 #include <filesystem>
+#include <glib.h>
 #include <string>
 #include <system_error>
 
@@ -23,6 +24,10 @@ void compositeOnlyWithGpu(WebKitWebView* view) {
         return;
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
+void keepNoShaderCache() {
+    g_setenv("MESA_SHADER_CACHE_DISABLE", "true", TRUE);
 }
 
 } // namespace kvx::platform

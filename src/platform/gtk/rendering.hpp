@@ -10,4 +10,8 @@ namespace kvx::platform {
 // GPU to do it (a DRM render node); otherwise it paints without compositing.
 void compositeOnlyWithGpu(WebKitWebView* view);
 
+// Mesa keeps compiled shaders in ~/.cache/mesa_shader_cache; the program keeps nothing on disk.
+// Call before anything starts OpenGL (the web view does); web processes inherit it.
+void keepNoShaderCache();
+
 } // namespace kvx::platform

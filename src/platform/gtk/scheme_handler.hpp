@@ -9,6 +9,7 @@ namespace kvx::platform {
 struct SchemeHandlerState {
     std::string origin;
     SchemeHandler serve;
+    std::string contentSecurityPolicy; // sent with every response
 };
 
 // Serves the application's origin from `state.serve`. `state` must outlive the context's use.

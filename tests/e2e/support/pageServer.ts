@@ -1,10 +1,12 @@
 import { createServer, type Server } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { join, normalize } from 'node:path';
+import { CONTENT_SECURITY_POLICY } from './contentSecurityPolicy.ts';
 
 /**
  * Serves a built page folder the way the native host does: a path, then path + ".html",
- * then path + "/index.html", then the page itself for anything unknown.
+ * then path + "/index.html", then the page itself for anything unknown; every response carries
+ * the host's Content-Security-Policy.
  */
 export async function startPageServer(
   distDir: string,
@@ -25,7 +27,10 @@ export async function startPageServer(
         if (!file.startsWith(root)) continue;
         try {
           const body = await readFile(file);
-          response.writeHead(200, { 'Content-Type': contentType(name) });
+          response.writeHead(200, {
+            'Content-Type': contentType(name),
+            'Content-Security-Policy': CONTENT_SECURITY_POLICY,
+          });
           response.end(body);
           return;
         } catch {
