@@ -54,7 +54,6 @@ Status runWebWindow(const WebWindowSpec& spec) {
     WebKitWebContext* context = webkit_web_context_get_default();
     SchemeHandlerState scheme{spec.origin, spec.serve};
     registerAppScheme(context, spec.scheme, scheme);
-    saveDownloadsToDownloadFolder(context);
 
     WebKitUserContentManager* content = contentWithStartScript(spec);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
@@ -69,6 +68,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
     chooseFilesWithPlatformDialog(view, files);
+    DownloadsState downloads;
+    saveDownloadsToDownloadFolder(context, view, downloads);
     // Dropped files are the shell's: they never reach the page.
     gtk_drag_dest_unset(GTK_WIDGET(view));
 
