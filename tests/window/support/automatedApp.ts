@@ -1,5 +1,5 @@
 import { automationBinary, requireBinary } from './binaries.ts';
-import { makeTestHome, type TestHome } from './home.ts';
+import { makeTestHome, type TestHome, type TestHomeOptions } from './home.ts';
 import { stopAll } from './processes.ts';
 import { startRecordingProxy, type RecordingProxy } from './proxy.ts';
 import { Session, startDriver, type Driver } from './webdriver.ts';
@@ -20,12 +20,14 @@ export interface AutomatedApp {
 export async function startAutomatedApp({
   apiKey,
   recordNetwork = false,
+  home: homeOptions = {},
 }: {
   apiKey: string;
   recordNetwork?: boolean;
+  home?: TestHomeOptions;
 }): Promise<AutomatedApp> {
   requireBinary(automationBinary);
-  const home = makeTestHome();
+  const home = makeTestHome(homeOptions);
   let xsession: XSession | undefined;
   let proxy: RecordingProxy | undefined;
   let driver: Driver | undefined;
