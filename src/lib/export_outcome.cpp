@@ -26,9 +26,11 @@ std::string exportFailedMessage(std::string_view reason) {
     return "Export failed: " + std::string(reason);
 }
 
-std::string cannotWriteReason(std::string_view path, std::string_view engineMessage) {
+std::string cannotWriteReason(std::string_view path, std::string_view engineMessage, bool diskFull) {
     std::string reason = "cannot write to " + std::string(path);
-    if (!engineMessage.empty())
+    if (diskFull)
+        reason += " (the disk is full)";
+    else if (!engineMessage.empty())
         reason += " (" + std::string(engineMessage) + ")";
     return reason;
 }

@@ -26,8 +26,9 @@ std::string exportOutcomeScript(const FailedExport& failed);
 // "Export failed: " and what went wrong, e.g. "cannot create /x/dialogue.npd: Permission denied".
 std::string exportFailedMessage(std::string_view reason);
 
-// Why writing a claimed file failed, from the engine's error text.
-std::string cannotWriteReason(std::string_view path, std::string_view engineMessage);
+// Why writing a claimed file failed. The engine's error text does not say why ("Cannot write
+// destination file."), so a disk found full afterwards is named instead.
+std::string cannotWriteReason(std::string_view path, std::string_view engineMessage, bool diskFull);
 
 // The writer asked to see a saved file's folder and the desktop could not show it.
 std::string cannotOpenFolderMessage(std::string_view folder, std::string_view desktopMessage);

@@ -68,9 +68,11 @@ INSTANTIATE_TEST_SUITE_P(Names, ExportOutcomeStrings,
 TEST(ExportOutcomeMessages, SayWhatFailedAndWhere) {
     EXPECT_EQ(exportFailedMessage("cannot create /ro/dialogue.npd: Read-only file system"),
               "Export failed: cannot create /ro/dialogue.npd: Read-only file system");
-    EXPECT_EQ(cannotWriteReason("/full/dialogue.npd", "No space left on device"),
-              "cannot write to /full/dialogue.npd (No space left on device)");
-    EXPECT_EQ(cannotWriteReason("/full/dialogue.npd", ""), "cannot write to /full/dialogue.npd");
+    EXPECT_EQ(cannotWriteReason("/d/dialogue.npd", "Cannot write destination file.", false),
+              "cannot write to /d/dialogue.npd (Cannot write destination file.)");
+    EXPECT_EQ(cannotWriteReason("/full/dialogue.npd", "Cannot write destination file.", true),
+              "cannot write to /full/dialogue.npd (the disk is full)");
+    EXPECT_EQ(cannotWriteReason("/d/dialogue.npd", "", false), "cannot write to /d/dialogue.npd");
     EXPECT_EQ(cannotOpenFolderMessage("/home/ann/Downloads", "No application is registered"),
               "Cannot open the folder /home/ann/Downloads: No application is registered");
     EXPECT_EQ(cannotOpenFolderMessage("/home/ann/Downloads", ""),

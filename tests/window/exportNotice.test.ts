@@ -8,11 +8,12 @@ import {
   writeFileSync,
 } from 'node:fs';
 import { dirname, join } from 'node:path';
+import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { afterEach, describe, expect, test } from 'vitest';
 import { parseDialogueScript } from '../../ui/document/index.ts';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
-import type { TestHome } from './support/home.ts';
+import { processesOf, type TestHome } from './support/home.ts';
 import {
   clickButton,
   openStartPage,
@@ -76,6 +77,26 @@ async function startEditing(options: Parameters<typeof startAutomatedApp>[0]) {
   return app;
 }
 
+/**
+ * Runs the driver, and so the program, in a mount namespace of its own where the download folder
+ * is a tiny tmpfs that is already full: the claimed empty file fits, its content does not. Nothing
+ * outside the namespace sees the mount, and it goes when the program ends.
+ */
+const FULL_DOWNLOADS = 'Full disk';
+const ON_A_FULL_DISK = [
+  'unshare',
+  '--mount',
+  '--propagation',
+  'private',
+  'sh',
+  '-c',
+  `d="$HOME/${FULL_DOWNLOADS}" && mkdir -p "$d" && mount -t tmpfs -o size=4k kvx-full "$d" &&
+   head -c 4096 /dev/zero > "$d/filler"; exec "$@"`,
+  'sh',
+];
+/** Making mount namespaces needs root's CAP_SYS_ADMIN, which a container may withhold. */
+const canMountPrivately = spawnSync('unshare', ['--mount', 'true']).status === 0;
+
 describe('the notice after an export in the real window', () => {
   test('names each saved file and its folder, and opens that folder on request', async () => {
     const { home, session } = await startEditing({ apiKey: '' });
@@ -133,4 +154,34 @@ describe('the notice after an export in the real window', () => {
     const saved = parseDialogueScript(readFileSync(join(home.downloads, 'dialogue.npd'), 'utf8'));
     expect(saved.tree.get('root')?.line).toBe(LINE);
   });
+
+  test.skipIf(!canMountPrivately)(
+    'a full disk shows the error and leaves no partial file',
+    async () => {
+      const { home, session } = await startEditing({
+        apiKey: '',
+        home: { xdgDownloadsPath: FULL_DOWNLOADS },
+        driverLauncher: ON_A_FULL_DISK,
+      });
+      const target = join(home.downloads, 'dialogue.npd');
+
+      await clickButton(session, '[ Export .npd ]');
+      const shown = await poll('the error', async () => {
+        const text = await session.textOf(STATUS);
+        return text?.startsWith('Export failed:') ? text : undefined;
+      });
+      expect(shown).toBe(`Export failed: cannot write to ${target} (the disk is full)`);
+      expect(
+        await session.execute('return document.querySelector(".export-notice.failed") !== null;'),
+      ).toBe(true);
+      expect(await valueOf(session, '#line')).toBe(LINE);
+      // The namespace's files are the program's to see: ask through its own process root.
+      const program = await poll('the program', () =>
+        processesOf(home, { except: [app!.driver.process.pid] }).find((pid) =>
+          readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--automation'),
+        ),
+      );
+      expect(readdirSync(join(`/proc/${program}/root`, home.downloads))).toEqual(['filler']);
+    },
+  );
 });

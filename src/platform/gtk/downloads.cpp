@@ -8,6 +8,7 @@
 #include <glib/gstdio.h>
 #include <gtk/gtk.h>
 #include <string>
+#include <system_error>
 
 namespace kvx::platform {
 namespace {
@@ -40,21 +41,28 @@ gboolean decideDestination(WebKitDownload* download, gchar* suggestedName, gpoin
     return TRUE;
 }
 
+bool diskIsFull(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto space = std::filesystem::space(file.parent_path(), error);
+    return !error && space.available == 0;
+}
+
 void reportFailure(WebKitDownload* download, GError* error, gpointer) {
     const auto* claimed = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kClaimedPath));
-    // A cancelled or broken download leaves no empty or partial file behind.
-    if (claimed != nullptr)
-        g_remove(claimed);
-
     std::string reason;
     if (const auto* ownFailure = static_cast<const char*>(g_object_get_data(G_OBJECT(download), kFailure)))
         reason = ownFailure;
     else if (claimed != nullptr)
-        reason = cannotWriteReason(claimed, error != nullptr ? error->message : "");
+        // Looked at before the partial file goes, which may free what filled the disk.
+        reason = cannotWriteReason(claimed, error != nullptr ? error->message : "", diskIsFull(claimed));
     else
         reason = error != nullptr ? error->message : "the download did not start";
     // Marked so that "finished", which follows, does not report a success.
     g_object_set_data_full(G_OBJECT(download), kFailure, g_strdup(reason.c_str()), g_free);
+
+    // A cancelled or broken download leaves no empty or partial file behind.
+    if (claimed != nullptr)
+        g_remove(claimed);
 
     const std::string message = exportFailedMessage(reason);
     std::fprintf(stderr, "%s\n", message.c_str());

@@ -21,10 +21,13 @@ export async function startAutomatedApp({
   apiKey,
   recordNetwork = false,
   home: homeOptions = {},
+  driverLauncher = [],
 }: {
   apiKey: string;
   recordNetwork?: boolean;
   home?: TestHomeOptions;
+  /** Runs the driver (and so the program); see startDriver. */
+  driverLauncher?: readonly string[];
 }): Promise<AutomatedApp> {
   requireBinary(automationBinary);
   const home = makeTestHome(homeOptions);
@@ -44,12 +47,15 @@ export async function startAutomatedApp({
     xsession = await startXSession();
     if (recordNetwork) proxy = await startRecordingProxy();
     // The driver starts the program with its own environment: the key and a private home go there.
-    driver = await startDriver({
-      ...xsession.env,
-      ...home.env,
-      ...proxy?.env,
-      API_KEY: apiKey,
-    });
+    driver = await startDriver(
+      {
+        ...xsession.env,
+        ...home.env,
+        ...proxy?.env,
+        API_KEY: apiKey,
+      },
+      driverLauncher,
+    );
     session = await Session.create(driver, automationBinary, ['--automation']);
     return { xsession, home, proxy, driver, session, close };
   } catch (error) {
