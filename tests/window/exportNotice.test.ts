@@ -153,6 +153,14 @@ describe('the notice after an export in the real window', () => {
     await waitForText(session, STATUS, `Saved dialogue.npd in ${home.downloads}`);
     const saved = parseDialogueScript(readFileSync(join(home.downloads, 'dialogue.npd'), 'utf8'));
     expect(saved.tree.get('root')?.line).toBe(LINE);
+
+    // This home has no file manager: asking for the folder says so instead of doing nothing.
+    await clickButton(session, '[ Open Folder ]');
+    const shown = await poll('the folder error', async () => {
+      const text = await session.textOf(STATUS);
+      return text?.startsWith('Cannot open') ? text : undefined;
+    });
+    expect(shown).toMatch(new RegExp(`^Cannot open the folder ${home.downloads}: .+`));
   });
 
   test.skipIf(!canMountPrivately)(

@@ -100,10 +100,13 @@ void openSavedFolder(WebKitUserContentManager*, WebKitJavascriptResult* result, 
 
     GError* error = nullptr;
     gchar* uri = g_filename_to_uri(folder->c_str(), nullptr, &error);
-    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(state.view));
-    if (uri != nullptr)
-        gtk_show_uri_on_window(GTK_IS_WINDOW(window) ? GTK_WINDOW(window) : nullptr, uri, GDK_CURRENT_TIME,
-                               &error);
+    if (uri != nullptr) {
+        // GIO itself rather than gtk_show_uri_on_window, which only logs a failure to launch.
+        GdkAppLaunchContext* launch =
+            gdk_display_get_app_launch_context(gtk_widget_get_display(GTK_WIDGET(state.view)));
+        g_app_info_launch_default_for_uri(uri, G_APP_LAUNCH_CONTEXT(launch), &error);
+        g_object_unref(launch);
+    }
     g_free(uri);
     if (error != nullptr) {
         const std::string message = cannotOpenFolderMessage(folder->string(), error->message);
