@@ -51,7 +51,8 @@ struct WebWindowSpec {
 };
 
 // Opens the window, runs the event loop until the window is closed, then returns. Downloads of
-// the page are saved in the user's download folder without asking, never replacing a file.
+// the page are saved in the user's download folder without asking, never replacing a file; the
+// page hears where each one went, or why it failed, and may ask to see the folder.
 Status runWebWindow(const WebWindowSpec& spec);
 
 } // namespace kvx::platform

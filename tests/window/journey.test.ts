@@ -154,7 +154,7 @@ describe("a writer's journey through the real window", () => {
     ]);
     expect(document.tree.get(nextNodeId)?.line).toBe(NEXT_LINE);
 
-    // A second export never replaces the first; the page shows nothing either way.
+    // A second export never replaces the first.
     await clickButton(session, '[ Export .npd ]');
     const second = join(home.downloads, 'dialogue (1).npd');
     await poll('the second export', () =>

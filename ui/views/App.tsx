@@ -9,6 +9,7 @@ import { INITIAL_APP_STATE, appReducer, importErrorMessage, type Update } from '
 import { ChangelogPage } from './ChangelogPage.tsx';
 import { DialogueEditor } from './DialogueEditor.tsx';
 import { DownloadsPage } from './DownloadsPage.tsx';
+import { ExportNotice } from './ExportNotice.tsx';
 import { FrontPage } from './FrontPage.tsx';
 import { NewsPage } from './NewsPage.tsx';
 import { StatsSidebar } from './StatsSidebar.tsx';
@@ -124,6 +125,7 @@ export function App() {
       <footer className="app-footer">
         <AppFooter />
       </footer>
+      <ExportNotice />
     </div>
   );
 }

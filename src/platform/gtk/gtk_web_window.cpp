@@ -58,7 +58,6 @@ Status runWebWindow(const WebWindowSpec& spec) {
     WebKitWebContext* context = newPrivateWebContext(spec.automation);
     SchemeHandlerState scheme{spec.origin, spec.serve, spec.contentSecurityPolicy};
     registerAppScheme(context, spec.scheme, scheme);
-    saveDownloadsToDownloadFolder(context);
 
     WebKitUserContentManager* content = contentWithStartScript(spec);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
@@ -78,6 +77,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
     guardNavigation(view, guard);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
     chooseFilesWithPlatformDialog(view, files);
+    DownloadsState downloads;
+    saveDownloadsToDownloadFolder(context, view, downloads);
     // Dropped files are the shell's: they never reach the page.
     gtk_drag_dest_unset(GTK_WIDGET(view));
 

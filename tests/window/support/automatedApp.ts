@@ -1,5 +1,5 @@
 import { automationBinary, requireBinary } from './binaries.ts';
-import { makeTestHome, type TestHome } from './home.ts';
+import { makeTestHome, type TestHome, type TestHomeOptions } from './home.ts';
 import { stopAll } from './processes.ts';
 import { startRecordingProxy, type RecordingProxy } from './proxy.ts';
 import { Session, startDriver, type Driver } from './webdriver.ts';
@@ -20,12 +20,17 @@ export interface AutomatedApp {
 export async function startAutomatedApp({
   apiKey,
   recordNetwork = false,
+  home: homeOptions = {},
+  driverLauncher = [],
 }: {
   apiKey: string;
   recordNetwork?: boolean;
+  home?: TestHomeOptions;
+  /** Runs the driver (and so the program); see startDriver. */
+  driverLauncher?: readonly string[];
 }): Promise<AutomatedApp> {
   requireBinary(automationBinary);
-  const home = makeTestHome();
+  const home = makeTestHome(homeOptions);
   let xsession: XSession | undefined;
   let proxy: RecordingProxy | undefined;
   let driver: Driver | undefined;
@@ -42,12 +47,15 @@ export async function startAutomatedApp({
     xsession = await startXSession();
     if (recordNetwork) proxy = await startRecordingProxy();
     // The driver starts the program with its own environment: the key and a private home go there.
-    driver = await startDriver({
-      ...xsession.env,
-      ...home.env,
-      ...proxy?.env,
-      API_KEY: apiKey,
-    });
+    driver = await startDriver(
+      {
+        ...xsession.env,
+        ...home.env,
+        ...proxy?.env,
+        API_KEY: apiKey,
+      },
+      driverLauncher,
+    );
     session = await Session.create(driver, automationBinary, ['--automation']);
     return { xsession, home, proxy, driver, session, close };
   } catch (error) {

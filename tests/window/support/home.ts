@@ -12,15 +12,25 @@ export interface TestHome {
   remove(): void;
 }
 
+export interface TestHomeOptions {
+  /** Whether the XDG user-dirs file names the download folder. */
+  xdgDownloads?: boolean;
+  /** That folder, relative to the home. */
+  xdgDownloadsPath?: string;
+}
+
 /**
  * With `xdgDownloads`, the XDG user-dirs file names a download folder of its own (with a blank in
  * its name, as real ones often have); without it, downloads fall back to ~/Downloads.
  */
-export function makeTestHome({ xdgDownloads = true } = {}): TestHome {
+export function makeTestHome({
+  xdgDownloads = true,
+  xdgDownloadsPath = 'Saved dialogues',
+}: TestHomeOptions = {}): TestHome {
   const home = mkdtempSync(join(tmpdir(), 'kvx-window-home-'));
   const config = join(home, '.config');
   mkdirSync(config);
-  const downloads = join(home, xdgDownloads ? 'Saved dialogues' : 'Downloads');
+  const downloads = join(home, xdgDownloads ? xdgDownloadsPath : 'Downloads');
   if (xdgDownloads)
     writeFileSync(join(config, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
   return {

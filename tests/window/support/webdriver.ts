@@ -21,10 +21,17 @@ export interface Driver {
   close(): Promise<void>;
 }
 
-/** Starts WebKitWebDriver and waits until it answers. */
-export async function startDriver(env: NodeJS.ProcessEnv): Promise<Driver> {
+/**
+ * Starts WebKitWebDriver and waits until it answers. A `launcher` (a command and its arguments)
+ * runs the driver, and with it the program, as `launcher... WebKitWebDriver --port=N`.
+ */
+export async function startDriver(
+  env: NodeJS.ProcessEnv,
+  launcher: readonly string[] = [],
+): Promise<Driver> {
   const port = await freePort();
-  const driver = start('WebKitWebDriver', [`--port=${port}`], env);
+  const [command, ...args] = [...launcher, 'WebKitWebDriver', `--port=${port}`];
+  const driver = start(command!, args, env);
   const url = `http://127.0.0.1:${port}`;
   try {
     await poll('WebKitWebDriver to answer', async () => {
