@@ -36,6 +36,7 @@ const busy: AppState = {
   history: ['start', 'a', 'b'],
   importError: 'Failed to parse .npd file: earlier',
   testSnapshot: snapshot,
+  opened: 3,
 };
 
 describe('start state', () => {
@@ -46,6 +47,7 @@ describe('start state', () => {
       history: ['root'],
       importError: null,
       testSnapshot: null,
+      opened: 0,
     });
   });
 });
@@ -61,6 +63,7 @@ describe('handlers', () => {
         history: ['intro'],
         importError: null,
         view: 'editor',
+        opened: 4,
       },
     ],
     [
@@ -102,6 +105,7 @@ describe('handlers', () => {
       history: ['root'],
       importError: null,
       view: 'editor',
+      opened: 4,
     });
     // A fresh copy: editing it must not reach the constant.
     expect(next.file).not.toBe(DEFAULT_DIALOGUE);

@@ -10,6 +10,8 @@ export interface AppState {
   readonly importError: string | null;
   /** The document as it stood when a test was set up. */
   readonly testSnapshot: DialogueFile | null;
+  /** Counts the documents opened (New and imports), so views can start afresh for each. */
+  readonly opened: number;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -34,6 +36,7 @@ export const INITIAL_APP_STATE: AppState = {
   history: ['root'],
   importError: null,
   testSnapshot: null,
+  opened: 0,
 };
 
 const UNKNOWN_IMPORT_FAILURE = 'An unknown error occurred during import.';
@@ -66,6 +69,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: ['root'],
         importError: null,
         view: 'editor',
+        opened: state.opened + 1,
       };
     case 'imported':
       return {
@@ -74,6 +78,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
+        opened: state.opened + 1,
       };
     case 'importFailed':
       return change(state, { importError: action.message, view: 'front_page' });
