@@ -43,8 +43,12 @@ export function buildShare(build: ChartBuild, groupCount: number, textShown: boo
   return (drawn + Math.min(build.texted, groupCount) / groupCount) / 2;
 }
 
-/** What one slice should take, leaving most of every quarter second to input and paint. */
-export const SLICE_TARGET_MS = 40;
+/**
+ * What one slice should take, its rendering and painting included: well inside a quarter
+ * second, yet long enough that a big chart needs few slices, since every frame that adds
+ * to the drawing also lays out and paints what is already there.
+ */
+export const SLICE_TARGET_MS = 100;
 const LARGEST_STEP = 64;
 
 /**
