@@ -6,6 +6,7 @@ import {
   nextStep,
   NOTHING_BUILT,
   SLICE_TARGET_MS,
+  sliceStep,
   type ChartBuild,
 } from './chartBuild.ts';
 
@@ -79,5 +80,21 @@ describe('nextStep', () => {
     ['no measured time counts as quick', 3, 0, 6],
   ])('%s', (_name, step, elapsed, next) => {
     expect(nextStep(step, elapsed)).toBe(next);
+  });
+});
+
+describe('sliceStep', () => {
+  test.each([
+    ['a small chart goes by the time a slice took', 8, SLICE_TARGET_MS * 10, 16, 4],
+    [
+      'a large chart on a slow machine still needs no more than eight slices',
+      8,
+      SLICE_TARGET_MS * 10,
+      800,
+      100,
+    ],
+    ['a quick machine may take larger slices still', 32, 1, 160, 64],
+  ])('%s', (_name, step, elapsed, groupCount, next) => {
+    expect(sliceStep(step, elapsed, groupCount)).toBe(next);
   });
 });

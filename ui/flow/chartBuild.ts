@@ -61,3 +61,16 @@ export function nextStep(step: number, elapsedMs: number): number {
   const bounded = Math.min(step * 2, Math.max(step / 2, fitted));
   return Math.max(1, Math.min(LARGEST_STEP, Math.round(bounded)));
 }
+
+/** However slow the machine, a chart is drawn in about this many slices at most. */
+const MOST_SLICES = 8;
+
+/**
+ * The size of the next slice of a chart of `groupCount` groups: fitted to the time the last
+ * one took, but never so small that the chart needs more than a few slices. Each frame
+ * that adds to the drawing also paints what is there, so many small slices cost more in
+ * all than a few larger ones.
+ */
+export function sliceStep(step: number, elapsedMs: number, groupCount: number): number {
+  return Math.max(nextStep(step, elapsedMs), Math.ceil(groupCount / MOST_SLICES));
+}

@@ -3,7 +3,7 @@ import {
   advanceBuild,
   buildComplete,
   buildShare,
-  nextStep,
+  sliceStep,
   NOTHING_BUILT,
   type ChartBuild,
 } from './chartBuild.ts';
@@ -36,7 +36,9 @@ export function useChartBuild(groupCount: number, textShown: boolean): ChartBuil
     const timer = setTimeout(() => {
       const now = performance.now();
       const pace = pacing.current;
-      if (pace.sliceStarted > 0) pace.step = nextStep(pace.step, now - pace.sliceStarted);
+      if (pace.sliceStarted > 0) {
+        pace.step = sliceStep(pace.step, now - pace.sliceStarted, groupCount);
+      }
       pace.sliceStarted = now;
       setStored((latest) => advanceBuild(latest, groupCount, textShown, pace.step));
     }, 0);
