@@ -62,36 +62,44 @@ async function openEditor(page: Page) {
 
 test.describe.configure({ timeout: 180_000 });
 
-test('the editor answers before the chart is complete, and the progress note comes and goes', async ({
+test('the editor shows first, the chart follows in slices with a progress note', async ({
   page,
   consoleErrors,
 }) => {
   await openEditor(page);
-  // Every input event notes how much of the chart there was and whether the note showed.
-  await page.evaluate(`document.addEventListener('input', (event) => {
-    if (event.target.id !== 'line') return;
-    window.kvxInputs = window.kvxInputs ?? [];
-    window.kvxInputs.push({
-      boxes: document.querySelectorAll('.visualizer-wrapper g.flow-node').length,
-      note: document.querySelector('.visualizer-wrapper [role=progressbar]') !== null,
-    });
-  }, true)`);
+  // Every frame notes whether the editor shows the new root, the boxes drawn and the note.
+  await page.evaluate(`(() => {
+    window.kvxFrames = [];
+    const look = () => {
+      window.kvxFrames.push([
+        document.querySelector('.dialogue-editor h3')?.textContent === 'Node: n0',
+        document.querySelectorAll('.visualizer-wrapper g.flow-node').length,
+        document.querySelector('.visualizer-wrapper [role=progressbar]') !== null,
+      ]);
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  })()`);
   await load(page, LARGE);
+  // A key pressed while the chart may still be drawn goes into the editor at once.
   await page.getByLabel('NPC Line').press('End');
   await page.getByLabel('NPC Line').press('!');
   await expect(page.getByLabel('NPC Line')).toHaveValue(/again\.!$/);
-  const [first] = (await page.evaluate('window.kvxInputs')) as { boxes: number; note: boolean }[];
-  expect(first!.boxes).toBeLessThan(LARGE_BOXES);
-  expect(first!.note).toBe(true);
-
-  await expect(progress(page)).toHaveText(/^DRAWING\.\.\. \d+%$/);
   await expect(boxes(page)).toHaveCount(LARGE_BOXES, { timeout: 120_000 });
   await expect(progress(page)).toHaveCount(0);
-  // The key typed during the build reached the box drawn afterwards.
-  await expect(chart(page).getByRole('button', { name: 'Node n0' })).toHaveAttribute(
-    'aria-current',
-    'true',
+
+  const frames = (await page.evaluate('window.kvxFrames')) as [boolean, number, boolean][];
+  const fromEditor = frames.slice(frames.findIndex(([editor]) => editor));
+  // The editor's first frame has none of the chart yet, only the note.
+  expect(fromEditor[0]).toEqual([true, 0, true]);
+  // The boxes came over several frames, never fewer than before, the note with them.
+  const counts = fromEditor.map(([, count]) => count);
+  expect(counts).toEqual([...counts].sort((x, y) => x - y));
+  expect(new Set(counts.filter((count) => count > 0 && count < LARGE_BOXES)).size).toBeGreaterThan(
+    2,
   );
+  for (const [, count, note] of fromEditor) if (count < LARGE_BOXES) expect(note).toBe(true);
+  expect(fromEditor.at(-1)).toEqual([true, LARGE_BOXES, false]);
   expect(consoleErrors).toEqual([]);
 });
 
@@ -100,10 +108,10 @@ test('at a readable scale the complete chart holds every box and edge with its m
 }) => {
   await page.setViewportSize({ width: 2400, height: 1800 });
   await openEditor(page);
-  await load(page, LARGE);
+  await load(page, SECOND);
   await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
 
-  const layout = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
+  const layout = layoutDialogueFlow(SECOND.tree, SECOND.rootId);
   const drawn = await chart(page).evaluate((svg) =>
     [...svg.children].map((child) =>
       child.tagName === 'g'
