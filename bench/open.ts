@@ -21,7 +21,7 @@ import { readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
-import { DEFAULT_DIALOGUE, writeDialogueScript } from '../ui/document/index.ts';
+import { writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
 import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { makeTestHome, processesOf, type TestHome } from '../tests/window/support/home.ts';
@@ -293,7 +293,7 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
   const folder = await mkdtemp(join(tmpdir(), 'kvx-open-'));
   const docOf = async (
     name: string,
-    file: typeof DEFAULT_DIALOGUE,
+    file: DialogueFile,
     clickIds: [string, string],
   ): Promise<Doc> => {
     const path = join(folder, `${name.replace(/\W+/g, '-')}.npd`);
@@ -308,7 +308,8 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
       clickIds,
     };
   };
-  const small = await docOf('one node', DEFAULT_DIALOGUE, ['root', 'root']);
+  // One node under a root id of its own, so the editor shows it only once it is open.
+  const small = await docOf('one node', generateDocument('long chain', 1), ['n0', 'n0']);
   const large: Doc[] = [];
   for (const size of SIZES) {
     for (const shape of SHAPES) {

@@ -23,7 +23,7 @@ export const OPEN_PROBE = `(() => {
     tick(now);
     if (s.editorAt === null && s.rootTitle !== null &&
         document.querySelector('.dialogue-editor h3')?.textContent === s.rootTitle) s.editorAt = now;
-    if (s.completeAt === null && s.expected !== null) {
+    if (s.completeAt === null && s.editorAt !== null && s.expected !== null) {
       const svg = document.querySelector('.visualizer-wrapper svg');
       if (svg && svg.childElementCount === s.expected && !document.querySelector('.flow-progress'))
         s.completeAt = now;
