@@ -8,9 +8,20 @@ import {
 /**
  * Shapes of generated documents: a bushy tree (8 responses a node), one long chain,
  * and a root with 100 responses each leading down a chain, which fills the chart in
- * a roughly square block so that its boxes stay big enough to click.
+ * a roughly square block so that its boxes stay big enough to click. Two more have
+ * links back to the start on every 50th node: a binary tree of responses, and a chain
+ * whose every node also links to the one after next (it lays out as one long row).
  */
-export type DocumentShape = 'wide tree' | 'long chain' | 'branching chains';
+export type DocumentShape =
+  'wide tree' | 'long chain' | 'branching chains' | 'binary back links' | 'next two';
+
+export const DOCUMENT_SHAPES: readonly DocumentShape[] = [
+  'wide tree',
+  'long chain',
+  'branching chains',
+  'binary back links',
+  'next two',
+];
 
 const BRANCHING = 8;
 const CHAINS = 100;
@@ -32,11 +43,25 @@ function option(sourceIndex: number, k: number, linkto: string): DialogueOption 
   };
 }
 
+/** The targets of node i in the shapes with links back. */
+function backLinkTargets(shape: DocumentShape, i: number, size: number): number[] {
+  const forward = shape === 'next two' ? [i + 1, i + 2] : [2 * i + 1, 2 * i + 2];
+  const targets = forward.filter((target) => target < size);
+  if (i > 0 && i % 50 === 0) targets.push(0);
+  return targets;
+}
+
 /** Node ids n0 (the root) to n{size-1}, linked in the given shape. */
 export function generateDocument(shape: DocumentShape, size: number): DialogueFile {
   const targets: string[][] = Array.from({ length: size }, () => []);
-  for (let i = 1; i < size; i++) {
-    targets[parentOf(shape, i)]!.push(`n${i}`);
+  if (shape === 'binary back links' || shape === 'next two') {
+    for (let i = 0; i < size; i++) {
+      targets[i] = backLinkTargets(shape, i, size).map((target) => `n${target}`);
+    }
+  } else {
+    for (let i = 1; i < size; i++) {
+      targets[parentOf(shape, i)]!.push(`n${i}`);
+    }
   }
   const pairs: [string, DialogueNode][] = targets.map((links, i) => [
     `n${i}`,

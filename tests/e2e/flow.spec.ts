@@ -271,31 +271,42 @@ test.describe('a chart too small to read', () => {
   const scale = (page: Page) =>
     chart(page).evaluate((svg) => (svg as SVGSVGElement).getScreenCTM()!.a * devicePixelRatio);
 
-  test('texts under half a device pixel are left out without changing a pixel', async ({
+  test('texts under half a device pixel are not built, which changes no pixel', async ({
     page,
   }) => {
     await loadScript(page, chainScript(30));
+    await expect(boxes(page)).toHaveCount(30);
+    await expect(wrapper(page).getByRole('progressbar')).toHaveCount(0);
     // Just under the cut: the largest text (14 units) comes out between 0.3 and 0.5 px.
     const textSize = 14 * (await scale(page));
     expect(textSize).toBeGreaterThan(0.3);
     expect(textSize).toBeLessThan(0.5);
-    await expect(texts(page).first()).toBeHidden();
-    await expect(texts(page).last()).toBeHidden();
-    // The texts are still there for whoever reads the document's markup.
-    await expect(box(page, 'n29').locator('p')).toHaveText([
-      'Warden',
-      'Line 29 of the long road.',
-      'ID: n29',
-    ]);
+    await expect(texts(page)).toHaveCount(0);
 
     const left = await chart(page).screenshot({ animations: 'disabled' });
-    // A constructed sheet: the page's policy refuses inline <style> elements.
-    await page.evaluate(() => {
-      const sheet = new CSSStyleSheet();
-      sheet.replaceSync('.flow-text-hidden .node-text { display: inline !important; }');
-      document.adoptedStyleSheets = [...document.adoptedStyleSheets, sheet];
+    // Put back into every box the texts a readable chart gives it (see the test below).
+    await chart(page).evaluate((svg) => {
+      svg.classList.remove('flow-text-hidden');
+      for (const box of svg.querySelectorAll('g.flow-node')) {
+        const id = box.getAttribute('aria-label')!.slice('Node '.length);
+        const text = document.createElementNS(svg.namespaceURI, 'foreignObject');
+        text.setAttribute('class', 'node-text');
+        for (const [name, value] of [
+          ['x', '8'],
+          ['y', '8'],
+          ['width', '184'],
+          ['height', '84'],
+        ])
+          text.setAttribute(name!, value!);
+        text.innerHTML =
+          '<div xmlns="http://www.w3.org/1999/xhtml" class="node-text-block">' +
+          `<p class="node-speaker">Warden</p><p class="node-line">Line ${id.slice(1)} of the long road.</p>` +
+          `<p class="node-id">ID: ${id}</p></div>`;
+        box.append(text);
+      }
     });
     await expect(texts(page).first()).toBeVisible();
+    await expect(texts(page)).toHaveCount(30);
     const drawn = await chart(page).screenshot({ animations: 'disabled' });
     expect(left.equals(drawn)).toBe(true);
   });
@@ -304,13 +315,20 @@ test.describe('a chart too small to read', () => {
     page,
   }) => {
     await loadScript(page, chainScript(30));
-    await expect(texts(page).first()).toBeHidden();
+    await expect(boxes(page)).toHaveCount(30);
+    await expect(texts(page)).toHaveCount(0);
     await page.setViewportSize({ width: 2400, height: 1800 });
     expect(14 * (await scale(page))).toBeGreaterThan(0.5);
     await expect(texts(page)).toHaveCount(30);
     for (const text of await texts(page).all()) await expect(text).toBeVisible();
+    await expect(box(page, 'n29').locator('p')).toHaveText([
+      'Warden',
+      'Line 29 of the long road.',
+      'ID: n29',
+    ]);
     await page.setViewportSize({ width: 800, height: 600 });
-    await expect(texts(page).first()).toBeHidden();
+    await expect(texts(page)).toHaveCount(0);
+    await expect(boxes(page)).toHaveCount(30);
   });
 
   test('a chart that shrinks as the chain grows leaves its texts out at the cut', async ({
@@ -329,7 +347,6 @@ test.describe('a chart too small to read', () => {
     }
     await expect(boxes(page)).toHaveCount(25);
     expect(14 * (await scale(page))).toBeLessThan(0.5);
-    await expect(texts(page).first()).toBeHidden();
-    await expect(texts(page).last()).toBeHidden();
+    await expect(texts(page)).toHaveCount(0);
   });
 });

@@ -4,6 +4,7 @@ import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
 import { boxTextDrawn, fittedScale, speakerLabel } from './flowGeometry.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
+import { useChartBuild } from './useChartBuild.tsx';
 import './flow.css';
 
 interface Props {
@@ -14,7 +15,11 @@ interface Props {
   currentNodeId: string;
 }
 
-/** The conversation as a left-to-right chart; clicking a box makes its node current. */
+/**
+ * The conversation as a left-to-right chart; clicking a box makes its node current.
+ * A large chart is put on screen in slices after the first frame; mount it afresh (a
+ * key) for another document, so nothing of the old one stays while the new one builds.
+ */
 export function DialogueVisualizer({
   tree,
   rootId,
@@ -27,6 +32,14 @@ export function DialogueVisualizer({
   const chart = useMemo(() => chartFor(tree, rootId), [chartFor, tree, rootId]);
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);
+  // A chart scaled so far down that no box text would leave a mark is drawn without the
+  // texts; until the drawing has been measured they wait.
+  const textDrawn =
+    area !== null &&
+    chart.viewBoxRect !== null &&
+    boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
+  const groupCount = Math.max(chart.boxGroups.length, chart.edgeGroups.length);
+  const build = useChartBuild(groupCount, textDrawn);
 
   if (chart.viewBoxRect === null) {
     return <div className="visualizer-wrapper">No dialogue tree to display.</div>;
@@ -35,11 +48,6 @@ export function DialogueVisualizer({
   const speaker = speakerLabel(speakerName);
   const currentIndex = chart.layout.indexById.get(currentNodeId);
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
-  // A chart scaled so far down that no box text would leave a mark leaves the texts out
-  // of layout and paint; until the drawing has been measured they wait.
-  const textDrawn =
-    area !== null &&
-    boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
 
   return (
     <div className="visualizer-wrapper">
@@ -64,19 +72,38 @@ export function DialogueVisualizer({
             <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
           </marker>
         </defs>
-        {chart.edgeGroups.map((edges, group) => (
+        {chart.edgeGroups.slice(0, build.built).map((edges, group) => (
           <FlowEdgeGroup key={group} edges={edges} />
         ))}
-        {chart.boxGroups.map((nodes, group) => (
+        {chart.boxGroups.slice(0, build.built).map((nodes, group) => (
           <FlowBoxGroup
             key={group}
             nodes={nodes}
             currentId={group === currentGroup ? currentNodeId : null}
             speaker={speaker}
+            textShown={group < build.texted}
             onNodeClick={onNodeClick}
           />
         ))}
       </svg>
+      {!build.complete && <BuildProgress share={build.share} />}
+    </div>
+  );
+}
+
+/** A small note over the chart's corner while it is being drawn. */
+function BuildProgress({ share }: { share: number }) {
+  const percent = Math.floor(share * 100);
+  return (
+    <div
+      className="flow-progress"
+      role="progressbar"
+      aria-label="Drawing the chart"
+      aria-valuemin={0}
+      aria-valuemax={100}
+      aria-valuenow={percent}
+    >
+      {`DRAWING... ${percent}%`}
     </div>
   );
 }

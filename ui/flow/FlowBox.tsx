@@ -10,6 +10,8 @@ interface Props {
   y: number;
   line: string;
   speaker: string;
+  /** False where the chart's scale makes the texts too small to see: then they are not built. */
+  textShown: boolean;
   current: boolean;
   onNodeClick: (nodeId: string) => void;
 }
@@ -21,6 +23,7 @@ export const FlowBox = memo(function FlowBox({
   y,
   line,
   speaker,
+  textShown,
   current,
   onNodeClick,
 }: Props) {
@@ -50,19 +53,21 @@ export const FlowBox = memo(function FlowBox({
         stroke={current ? 'var(--accent-color-primary)' : 'var(--border-color)'}
         fill={current ? 'var(--bg-color-light)' : 'var(--bg-color-dark)'}
       />
-      <foreignObject
-        className="node-text"
-        x={TEXT_INSET}
-        y={TEXT_INSET}
-        width={BOX_WIDTH - 2 * TEXT_INSET}
-        height={BOX_HEIGHT - 2 * TEXT_INSET}
-      >
-        <div className="node-text-block">
-          <p className="node-speaker">{speaker}</p>
-          <p className="node-line">{linePreview(line)}</p>
-          <p className="node-id">{`ID: ${id}`}</p>
-        </div>
-      </foreignObject>
+      {textShown && (
+        <foreignObject
+          className="node-text"
+          x={TEXT_INSET}
+          y={TEXT_INSET}
+          width={BOX_WIDTH - 2 * TEXT_INSET}
+          height={BOX_HEIGHT - 2 * TEXT_INSET}
+        >
+          <div className="node-text-block">
+            <p className="node-speaker">{speaker}</p>
+            <p className="node-line">{linePreview(line)}</p>
+            <p className="node-id">{`ID: ${id}`}</p>
+          </div>
+        </foreignObject>
+      )}
     </g>
   );
 });

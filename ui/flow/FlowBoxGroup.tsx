@@ -7,6 +7,8 @@ interface Props {
   /** The current node's id when its box is in this group, else null. */
   currentId: string | null;
   speaker: string;
+  /** Whether the boxes carry their texts (left out where they would be too small to see). */
+  textShown: boolean;
   onNodeClick: (nodeId: string) => void;
 }
 
@@ -18,6 +20,7 @@ export const FlowBoxGroup = memo(function FlowBoxGroup({
   nodes,
   currentId,
   speaker,
+  textShown,
   onNodeClick,
 }: Props) {
   return (
@@ -30,6 +33,7 @@ export const FlowBoxGroup = memo(function FlowBoxGroup({
           y={node.y}
           line={node.data.line}
           speaker={speaker}
+          textShown={textShown}
           current={node.id === currentId}
           onNodeClick={onNodeClick}
         />

@@ -1,4 +1,5 @@
-import { useId, useState, type KeyboardEvent } from 'react';
+import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
+import { useCallback, useId, useRef, useState, type KeyboardEvent } from 'react';
 import type { NodeMap } from '../document/index.ts';
 import './testMode.css';
 import { canStartFrom, initialSelection } from './testSession.ts';
@@ -9,13 +10,39 @@ interface Props {
   onCancel: () => void;
 }
 
-/** The choice of a start node for a test run. The selection lives as long as this view. */
+/** A first guess at an item's height (padding, the id line, the cut line, the border). */
+const ESTIMATED_ITEM_HEIGHT = 62;
+
+/**
+ * The choice of a start node for a test run. The selection lives as long as this view.
+ * Only the items in and near the list's visible part are made, so a script of any size
+ * opens the setup at once; the selected item is always made, for assistive technology.
+ */
 export function TestSetup({ tree, onStartTest, onCancel }: Props) {
   const [selection, setSelection] = useState(() => initialSelection(tree));
   const listId = useId();
+  const listRef = useRef<HTMLDivElement>(null);
   const ids = tree.keys();
   const itemId = (index: number) => `${listId}-${index}`;
   const selectedIndex = selection === null ? -1 : ids.indexOf(selection);
+  const rangeExtractor = useCallback(
+    (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      if (selectedIndex < 0 || indexes.includes(selectedIndex)) return indexes;
+      return [...indexes, selectedIndex].sort((a, b) => a - b);
+    },
+    [selectedIndex],
+  );
+  // Nothing here is memoised by a compiler; the view simply renders again as the list scrolls.
+  // eslint-disable-next-line react-hooks/incompatible-library
+  const list = useVirtualizer({
+    count: ids.length,
+    getScrollElement: () => listRef.current,
+    estimateSize: () => ESTIMATED_ITEM_HEIGHT,
+    getItemKey: (index) => ids[index] ?? index,
+    overscan: 8,
+    rangeExtractor,
+  });
 
   // The list is one tab stop; arrows move the selection like in any list box.
   const onListKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -30,7 +57,7 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
     if (target === undefined || id === undefined) return;
     event.preventDefault();
     setSelection(id);
-    document.getElementById(itemId(target))?.scrollIntoView({ block: 'nearest' });
+    list.scrollToIndex(target, { align: 'auto' });
   };
 
   return (
@@ -40,6 +67,7 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
         Select a starting node for your test session.
       </p>
       <div
+        ref={listRef}
         className="node-list"
         role="listbox"
         aria-label="Starting node"
@@ -47,19 +75,35 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
         aria-activedescendant={selectedIndex >= 0 ? itemId(selectedIndex) : undefined}
         onKeyDown={onListKeyDown}
       >
-        {tree.entries().map(([id, node], index) => (
-          <div
-            key={id}
-            id={itemId(index)}
-            role="option"
-            aria-selected={id === selection}
-            className={id === selection ? 'node-list-item selected' : 'node-list-item'}
-            onClick={() => setSelection(id)}
-          >
-            <span style={{ fontWeight: 'bold' }}>{id}</span>
-            <p>{node.line}</p>
-          </div>
-        ))}
+        <div role="presentation" style={{ position: 'relative', height: list.getTotalSize() }}>
+          {list.getVirtualItems().map(({ index, key, start }) => {
+            const id = ids[index]!;
+            return (
+              <div
+                key={key}
+                id={itemId(index)}
+                ref={list.measureElement}
+                data-index={index}
+                role="option"
+                aria-selected={id === selection}
+                aria-setsize={ids.length}
+                aria-posinset={index + 1}
+                className={id === selection ? 'node-list-item selected' : 'node-list-item'}
+                style={{
+                  position: 'absolute',
+                  top: 0,
+                  left: 0,
+                  width: '100%',
+                  translate: `0 ${start}px`,
+                }}
+                onClick={() => setSelection(id)}
+              >
+                <span style={{ fontWeight: 'bold' }}>{id}</span>
+                <p>{tree.get(id)?.line}</p>
+              </div>
+            );
+          })}
+        </div>
       </div>
       <div className="overlay-controls">
         <button type="button" className="button secondary" onClick={onCancel}>

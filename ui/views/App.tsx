@@ -24,7 +24,7 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
  */
 export function App() {
   const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
-  const { file, view, history, importError, testSnapshot, documentOpened } = state;
+  const { file, view, history, importError, testSnapshot, opened } = state;
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(
@@ -79,7 +79,7 @@ export function App() {
               onImport={onImport}
               importError={importError}
               onNew={onNew}
-              onResume={documentOpened ? onResume : null}
+              onResume={opened > 0 ? onResume : null}
             />
           )}
           {view === 'news' && <NewsPage setView={setView} />}
@@ -99,6 +99,7 @@ export function App() {
                 <div className="panel-divider" />
                 <div className="panel">
                   <DialogueVisualizer
+                    key={opened}
                     tree={file.tree}
                     rootId={file.rootId}
                     speakerName={file.metadata.get('NPCName')}

@@ -36,7 +36,7 @@ const busy: AppState = {
   history: ['start', 'a', 'b'],
   importError: 'Failed to parse .npd file: earlier',
   testSnapshot: snapshot,
-  documentOpened: true,
+  opened: 3,
 };
 
 describe('start state', () => {
@@ -47,7 +47,7 @@ describe('start state', () => {
       history: ['root'],
       importError: null,
       testSnapshot: null,
-      documentOpened: false,
+      opened: 0,
     });
   });
 });
@@ -63,6 +63,7 @@ describe('handlers', () => {
         history: ['intro'],
         importError: null,
         view: 'editor',
+        opened: 4,
       },
     ],
     [
@@ -104,6 +105,7 @@ describe('handlers', () => {
       history: ['root'],
       importError: null,
       view: 'editor',
+      opened: 4,
     });
     // A fresh copy: editing it must not reach the constant.
     expect(next.file).not.toBe(DEFAULT_DIALOGUE);
@@ -144,7 +146,7 @@ describe('the way back to the document in hand', () => {
     ['an information page', { type: 'setView', view: 'changelog' }, false],
     ['resume itself', { type: 'resume' }, false],
   ])('after %s at first start: opened = %s', (_name, action, opened) => {
-    expect(appReducer(fresh, action).documentOpened).toBe(opened);
+    expect(appReducer(fresh, action).opened > 0).toBe(opened);
   });
 
   test('resume before anything was opened changes nothing', () => {
@@ -213,7 +215,7 @@ describe('the way back to the document in hand', () => {
     let state = appReducer(INITIAL_APP_STATE, { type: 'new' });
     for (const action of actions) {
       state = appReducer(state, action);
-      expect(state.documentOpened, action.type).toBe(true);
+      expect(state.opened > 0, action.type).toBe(true);
     }
   });
 });

@@ -11,10 +11,11 @@ export interface AppState {
   /** The document as it stood when a test was set up. */
   readonly testSnapshot: DialogueFile | null;
   /**
-   * Whether the writer has had a document in the editor since the page started. Never cleared:
-   * from then on the front page offers the way back to it, also after a failed load.
+   * Counts the documents opened in the editor (New and good imports), so views can start afresh
+   * for each. Never goes back: once above zero the front page offers the way back to the
+   * document in hand, also after a failed load.
    */
-  readonly documentOpened: boolean;
+  readonly opened: number;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -40,7 +41,7 @@ export const INITIAL_APP_STATE: AppState = {
   history: ['root'],
   importError: null,
   testSnapshot: null,
-  documentOpened: false,
+  opened: 0,
 };
 
 const UNKNOWN_IMPORT_FAILURE = 'An unknown error occurred during import.';
@@ -73,7 +74,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: ['root'],
         importError: null,
         view: 'editor',
-        documentOpened: true,
+        opened: state.opened + 1,
       };
     case 'imported':
       return {
@@ -82,7 +83,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
-        documentOpened: true,
+        opened: state.opened + 1,
       };
     case 'importFailed':
       return change(state, { importError: action.message, view: 'front_page' });
@@ -90,7 +91,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return change(state, { view: action.view });
     case 'resume':
       // Before anything was opened the held document is only the untouched default.
-      return state.documentOpened ? change(state, { view: 'editor' }) : state;
+      return state.opened > 0 ? change(state, { view: 'editor' }) : state;
     case 'test':
       return change(state, { testSnapshot: state.file, view: 'test_setup' });
     case 'startTest':

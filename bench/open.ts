@@ -1,0 +1,481 @@
+// Opening large scripts, and the everyday actions with one open, in both engines: headless
+// Chromium (the built page) and the real window (the automation build of the host, in
+// WebKitGTK, driven through WebKitWebDriver under a private X server, 800 x 600).
+// For each document: from the pick of the file to the first frame with the editor on the
+// root, the key press into the NPC line made right then (to the frame after it), the first
+// frame with the whole chart, and the longest time the page answered nothing meanwhile;
+// then key press and box click to the next frame with the chart complete. Beside them the
+// one-node script of the same run, with ratios. Memory is that of all the program's
+// processes (PSS), in the real window. The moving scanlines are hidden by a style the
+// bench adds, as their cost in the window is not the chart's.
+//
+//   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
+//   npx tsx bench/open.ts [chromium|webkit|both]
+// Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated):
+//   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro;after=dist:build-automation/kvx-novaro'
+// KVX_OPEN_SIZES (default 10000,20000), KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1),
+// KVX_OPEN_ACTIONS=0 leaves out the actions, KVX_OPEN_LATENCY=0 the typing and clicks.
+import { chromium, type Browser, type Page } from '@playwright/test';
+import { mkdtemp, writeFile } from 'node:fs/promises';
+import { readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import config from '../playwright.config.ts';
+import { writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
+import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import { makeTestHome, processesOf, type TestHome } from '../tests/window/support/home.ts';
+import { stopAll } from '../tests/window/support/processes.ts';
+import { Session, startDriver, type Driver } from '../tests/window/support/webdriver.ts';
+import { startXSession, type XSession } from '../tests/window/support/x11.ts';
+import { DOCUMENT_SHAPES, generateDocument, type DocumentShape } from './flowDocuments.ts';
+import { OPEN_PROBE, type OpenFigures } from './openProbe.ts';
+import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
+
+const env = process.env;
+const SIZES = (env.KVX_OPEN_SIZES ?? '10000,20000').split(',').map(Number);
+const SHAPES = (env.KVX_OPEN_SHAPES?.split(',') ?? DOCUMENT_SHAPES) as DocumentShape[];
+const ROUNDS = Number(env.KVX_OPEN_ROUNDS ?? 1);
+const WITH_ACTIONS = env.KVX_OPEN_ACTIONS !== '0';
+const WITH_LATENCY = env.KVX_OPEN_LATENCY !== '0';
+const ACTION_SIZE = Math.max(...SIZES);
+const engines =
+  (process.argv[2] ?? 'both') === 'both' ? ['chromium', 'webkit'] : [process.argv[2]!];
+
+interface Variant {
+  label: string;
+  dist: string;
+  binary: string;
+}
+const variants: Variant[] = (env.KVX_OPEN_VARIANTS ?? 'current=dist:build-automation/kvx-novaro')
+  .split(';')
+  .map((item) => {
+    const [label, paths] = item.split('=') as [string, string];
+    const [dist, binary] = paths.split(':') as [string, string];
+    return { label, dist: resolve(dist), binary: resolve(binary) };
+  });
+
+const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const HIDE_SCANLINES = `const style = document.createElement('style');
+  style.textContent = '.scanline-effect { display: none !important; }';
+  document.head.append(style);`;
+
+interface Doc {
+  name: string;
+  path: string;
+  rootTitle: string;
+  /** Children of the complete drawing: the definitions, the drawn edges and the boxes. */
+  children: number;
+  /** Two boxes far apart, to click in turn. */
+  clickIds: [string, string];
+}
+
+/** One running page in one engine: what the bench needs of it. */
+interface App {
+  run<T>(body: string): Promise<T>;
+  pick(path: string): Promise<void>;
+  pressKey(): Promise<void>;
+  clickButton(caption: string): Promise<void>;
+  clickAt(x: number, y: number): Promise<void>;
+  memoryMiB(): number | null;
+  close(): Promise<void>;
+}
+
+async function startChromium(browser: Browser, dist: string): Promise<App> {
+  const server = await startPageServer(dist);
+  const context = await browser.newContext({
+    viewport: config.use?.viewport ?? null,
+    acceptDownloads: true,
+  });
+  await context.route(
+    (url) => !url.href.startsWith(server.url),
+    (route) => route.abort('internetdisconnected'),
+  );
+  const page: Page = await context.newPage();
+  await page.goto(server.url);
+  const app: App = {
+    run: (body) => page.evaluate(`(() => { ${body} })()`),
+    pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
+    pressKey: async () => {
+      await page.locator('#line').focus();
+      await page.keyboard.press('x');
+    },
+    clickButton: (caption) =>
+      page.getByRole('button', { name: caption, exact: true }).click({ timeout: 120_000 }),
+    clickAt: (x, y) => page.mouse.click(x, y),
+    memoryMiB: () => null,
+    close: async () => {
+      await context.close();
+      await server.close();
+    },
+  };
+  await app.run(`${HIDE_SCANLINES} ${OPEN_PROBE}; ${INSTALL_PROBE};`);
+  return app;
+}
+
+async function startWindow(binary: string): Promise<App> {
+  const home: TestHome = makeTestHome();
+  const x: XSession = await startXSession();
+  const driver: Driver = await startDriver({ ...x.env, ...home.env, API_KEY: '' });
+  const session = await Session.create(driver, binary, ['--automation']);
+  await session.command('POST', '/window/rect', { width: 800, height: 600 });
+  await session.navigate('kvx://localhost/');
+  for (
+    let i = 0;
+    !(await session.execute<boolean>('return !!document.querySelector(".menu-button");'));
+    i++
+  ) {
+    if (i > 300) throw new Error('the page did not show its menu');
+    await pause(100);
+  }
+  await session.execute(`${HIDE_SCANLINES} ${OPEN_PROBE}; ${INSTALL_PROBE};`);
+  return {
+    run: (body) => session.execute(body),
+    pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
+    pressKey: async () => session.sendKeys(await session.find('#line'), 'x'),
+    clickButton: async (caption) => session.click(await session.findButton(caption)),
+    clickAt: async (cx, cy) => {
+      await session.command('POST', '/actions', {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', x: cx, y: cy, origin: 'viewport' },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    memoryMiB: () =>
+      processesOf(home, { except: [driver.process.pid] }).reduce((sum, pid) => sum + pss(pid), 0) /
+      1024,
+    close: async () => {
+      await session.close().catch(() => undefined);
+      await driver.close();
+      await stopAll();
+      await x.close();
+      home.remove();
+    },
+  };
+}
+
+function pss(pid: number): number {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}
+
+async function waitUntil(app: App, check: string, what: string, timeoutMs = 180_000) {
+  const deadline = Date.now() + timeoutMs;
+  while (!(await app.run<boolean>(`return ${check};`))) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await pause(20);
+  }
+}
+
+const peek = (app: App) =>
+  app.run<Pick<OpenFigures, 'editor' | 'complete' | 'keyFrame'>>('return window.kvxOpen.peek();');
+
+/** Opens `doc` from the editor's toolbar, pressing a key as soon as the editor shows it. */
+async function openDocument(app: App, doc: Doc): Promise<OpenFigures> {
+  await app.run(`window.kvxOpen.begin(${doc.children}, ${JSON.stringify(doc.rootTitle)});`);
+  await app.pick(doc.path);
+  const deadline = Date.now() + 180_000;
+  while ((await peek(app)).editor === null) {
+    if (Date.now() > deadline) throw new Error(`${doc.name}: the editor never showed`);
+    await pause(10);
+  }
+  await app.pressKey();
+  for (;;) {
+    const now = await peek(app);
+    if (now.complete !== null && now.keyFrame !== null) break;
+    if (Date.now() > deadline) throw new Error(`${doc.name}: the chart never completed`);
+    await pause(20);
+  }
+  // Whatever ran longest may still be in the last frame: look a little longer.
+  await pause(500);
+  return app.run<OpenFigures>('return window.kvxOpen.end();');
+}
+
+const takeFigures = (app: App) =>
+  app.run<Figures>(
+    'const f = window.kvxProbe; window.kvxProbe = { handled: [], painted: [] }; return f;',
+  );
+
+/** Key press and box click to the next frame, on the chart of `doc` (complete). */
+async function measureLatency(app: App, doc: Doc): Promise<{ key: number; click: number | null }> {
+  await takeFigures(app);
+  for (let i = 0; i < 15; i++) {
+    await app.pressKey();
+    await pause(80);
+  }
+  const key = median((await takeFigures(app)).painted);
+  const centres = await app.run<([number, number, number] | null)[]>(
+    `return ${JSON.stringify(doc.clickIds)}.map((id) => {
+       const box = document.querySelector('g.flow-node[aria-label="Node ' + id + '"] rect');
+       if (!box) return null;
+       const r = box.getBoundingClientRect();
+       return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2), r.width];
+     });`,
+  );
+  // Boxes a few pixels wide cannot be aimed at; a writer zooms nothing either.
+  if (centres.some((c) => c === null || c[2] < 4)) return { key, click: null };
+  await takeFigures(app);
+  for (let i = 0; i < 10; i++) {
+    const id = doc.clickIds[i % 2]!;
+    const [x, y] = centres[i % 2]!;
+    await app.clickAt(x, y);
+    await waitUntil(
+      app,
+      `document.querySelector('.dialogue-editor h3')?.textContent === 'Node: ${id}'`,
+      `a click on ${id}`,
+    );
+    await pause(80);
+  }
+  return { key, click: median((await takeFigures(app)).painted) };
+}
+
+/** One action: the longest time the page answered nothing, from the click until it is done. */
+async function measureAction(app: App, caption: string, done: string): Promise<number> {
+  await app.run('window.kvxOpen.begin(null, null);');
+  await app.clickButton(caption);
+  await waitUntil(app, done, caption);
+  await pause(500);
+  return (await app.run<OpenFigures>('return window.kvxOpen.end();')).gap;
+}
+
+const EDITOR_SHOWN = "!!document.querySelector('.dialogue-editor')";
+async function measureActions(app: App, doc: Doc): Promise<Record<string, number>> {
+  const gaps: Record<string, number> = {};
+  gaps['Add Response'] = await measureAction(
+    app,
+    'Add Response',
+    `document.querySelectorAll('.option-card').length > 0`,
+  );
+  gaps['[ Export .npd ]'] = await measureAction(app, '[ Export .npd ]', 'true');
+  gaps['[ Test Dialogue ]'] = await measureAction(
+    app,
+    '[ Test Dialogue ]',
+    "!!document.querySelector('[role=option]')",
+  );
+  gaps['Start Test'] = await measureAction(
+    app,
+    'Start Test',
+    "!!document.querySelector('.player-view-npc-line')",
+  );
+  gaps['Exit Test Mode'] = await measureAction(
+    app,
+    'Exit Test Mode',
+    `${EDITOR_SHOWN} && !document.querySelector('.flow-progress') && document.querySelectorAll('.visualizer-wrapper svg > g').length > 1`,
+  );
+  gaps['[ New ]'] = await measureAction(
+    app,
+    '[ New ]',
+    "document.querySelector('.dialogue-editor h3')?.textContent === 'Node: root'",
+  );
+  await openDocument(app, doc);
+  gaps['[ Main Menu ]'] = await measureAction(
+    app,
+    '[ Main Menu ]',
+    "!!document.querySelector('.menu-button')",
+  );
+  return gaps;
+}
+
+async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
+  const folder = await mkdtemp(join(tmpdir(), 'kvx-open-'));
+  const docOf = async (
+    name: string,
+    file: DialogueFile,
+    clickIds: [string, string],
+  ): Promise<Doc> => {
+    const path = join(folder, `${name.replace(/\W+/g, '-')}.npd`);
+    await writeFile(path, writeDialogueScript(file));
+    const layout = layoutDialogueFlow(file.tree, file.rootId);
+    const drawnEdges = layout.edgeEnds.filter((end, i) => i % 2 === 1 && end >= 0).length;
+    return {
+      name,
+      path,
+      rootTitle: `Node: ${file.rootId}`,
+      children: 1 + drawnEdges + layout.nodes.length,
+      clickIds,
+    };
+  };
+  // One node under a root id of its own, so the editor shows it only once it is open.
+  const small = await docOf('one node', generateDocument('long chain', 1), ['n0', 'n0']);
+  const large: Doc[] = [];
+  for (const size of SIZES) {
+    for (const shape of SHAPES) {
+      const half = `n${Math.floor(size / 2)}`;
+      large.push(
+        await docOf(`${shape} ${size}`, generateDocument(shape, size), [half, `n${size - 1}`]),
+      );
+    }
+  }
+  return { small, large };
+}
+
+interface Row {
+  variant: string;
+  engine: string;
+  doc: string;
+  open: OpenFigures;
+  key: number | null;
+  click: number | null;
+  memory: number | null;
+}
+
+async function main() {
+  const docs = await makeDocs();
+  const rows: Row[] = [];
+  const actions: { variant: string; engine: string; gaps: Record<string, number> }[] = [];
+  const browser = engines.includes('chromium')
+    ? await chromium.launch({
+        executablePath: '/usr/bin/chromium',
+        args: config.use?.launchOptions?.args ?? [],
+      })
+    : undefined;
+  try {
+    for (let round = 0; round < ROUNDS; round++) {
+      for (const engine of engines) {
+        for (const variant of variants) {
+          for (const doc of [docs.small, ...docs.large]) {
+            // A fresh page for every document, so memory and leftovers are its own.
+            const app =
+              engine === 'chromium'
+                ? await startChromium(browser!, variant.dist)
+                : await startWindow(variant.binary);
+            try {
+              await app.clickButton('[ NEW DIALOGUE ]');
+              await waitUntil(app, EDITOR_SHOWN, 'the editor');
+              await pause(300);
+              const open = await openDocument(app, doc);
+              const latency = WITH_LATENCY
+                ? await measureLatency(app, doc)
+                : { key: null, click: null };
+              await pause(1000);
+              rows.push({
+                variant: variant.label,
+                engine,
+                doc: doc.name,
+                open,
+                ...latency,
+                memory: app.memoryMiB(),
+              });
+              printRow(rows, rows.at(-1)!);
+              const actionDoc = docs.large.find(
+                (d) => d.name === `branching chains ${ACTION_SIZE}`,
+              );
+              if (WITH_ACTIONS && doc === actionDoc) {
+                actions.push({
+                  variant: variant.label,
+                  engine,
+                  gaps: await measureActions(app, doc),
+                });
+                console.log(`  actions: ${JSON.stringify(actions.at(-1)!.gaps)}`);
+              }
+            } finally {
+              await app.close();
+            }
+          }
+        }
+      }
+    }
+  } finally {
+    await browser?.close();
+  }
+  printTables(rows, actions);
+}
+
+const fixed = (value: number | null | undefined, digits = 0) =>
+  value === null || value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits);
+
+function printRow(rows: Row[], row: Row) {
+  const small = rows.find(
+    (r) => r.variant === row.variant && r.engine === row.engine && r.doc === 'one node',
+  );
+  const base = small?.open.complete ?? NaN;
+  const ratio = (v: number | null, b: number | null | undefined) =>
+    v === null || b === null || b === undefined ? '-' : `${(v / b).toFixed(1)}x`;
+  const cells = [
+    row.variant.padEnd(8),
+    row.engine.padEnd(9),
+    row.doc.padEnd(24),
+    fixed(row.open.editor).padStart(7),
+    fixed(row.open.keyFrame).padStart(6),
+    ratio((row.open.editor ?? NaN) + (row.open.keyFrame ?? NaN), base).padStart(6),
+    (row.open.keyDuringBuild ? 'y' : 'n').padStart(3),
+    fixed(row.open.complete).padStart(7),
+    ratio(row.open.complete, base).padStart(6),
+    fixed(row.open.gap).padStart(6),
+    fixed(row.key).padStart(5),
+    ratio(row.key, small?.key).padStart(6),
+    fixed(row.click).padStart(5),
+    ratio(row.click, small?.click).padStart(6),
+    fixed(row.memory).padStart(5),
+    ratio(row.memory, small?.memory).padStart(6),
+  ];
+  console.log(cells.join(' '));
+}
+
+function printTables(
+  rows: Row[],
+  actions: { variant: string; engine: string; gaps: Record<string, number> }[],
+) {
+  console.log('');
+  console.log(
+    'milliseconds from the pick of the file; ratios against the one-node script of the same variant and engine',
+  );
+  console.log(
+    [
+      'variant '.padEnd(8),
+      'engine   ',
+      'document'.padEnd(24),
+      ' editor',
+      '   key',
+      ' e+k/1',
+      ' b?',
+      'complete',
+      '  c/1',
+      '  gap',
+      ' type',
+      '  t/1',
+      'click',
+      '  c/1',
+      '  MiB',
+      '  m/1',
+    ].join(' '),
+  );
+  for (const row of rows) printRow(rows, row);
+  console.log(
+    'editor: first frame with the editor on the root; key: a key pressed then, to the frame after it (b?: while the chart was still being drawn);\n' +
+      'e+k/1: editor + key against the one-node open; complete: first frame with every box and edge; gap: longest time without a frame or timer during the open;\n' +
+      'type, click: median key press / box click to the next frame with the chart complete; MiB: PSS of all the program processes (real window only)',
+  );
+  if (actions.length > 0) {
+    console.log('');
+    console.log(
+      `longest time without a frame or timer, milliseconds, branching chains ${ACTION_SIZE}`,
+    );
+    const names = Object.keys(actions[0]!.gaps);
+    console.log(['variant '.padEnd(8), 'engine   ', ...names.map((n) => n.padStart(18))].join(' '));
+    for (const a of actions) {
+      console.log(
+        [
+          a.variant.padEnd(8),
+          a.engine.padEnd(9),
+          ...names.map((n) => fixed(a.gaps[n]).padStart(18)),
+        ].join(' '),
+      );
+    }
+  }
+}
+
+await main();

@@ -1,0 +1,250 @@
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import type { Page } from '@playwright/test';
+import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
+import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
+import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { pickFile } from './support/dialogueFiles.ts';
+import { test, expect } from './support/fixtures.ts';
+import { button, editorTitle } from './support/views.ts';
+
+/**
+ * `chains` chains of `length` nodes hanging off a root: the chart fills a block, and each
+ * node is `${prefix}<number>`, the root being `${prefix}0`.
+ */
+function chainsDocument(prefix: string, chains: number, length: number): DialogueFile {
+  const size = 1 + chains * length;
+  const nodes = Array.from({ length: size }, (_, i) => {
+    const targets = i === 0 ? Array.from({ length: chains }, (_, c) => c + 1) : [i + chains];
+    return {
+      id: `${prefix}${i}`,
+      line: `Line ${i}: the wind carries ash over the broken road tonight, again.`,
+      notes: '',
+      is_wtg: false,
+      options: targets
+        .filter((target) => target < size)
+        .map((target, k) => ({
+          id: `${prefix}${i}_${k}`,
+          playertext: `To ${target}`,
+          linkto: `${prefix}${target}`,
+          intcheck: 4,
+          reaction: 'REACTION_NEUTRAL',
+          notes: '',
+        })),
+    };
+  });
+  return {
+    metadata: KeyedMap.from([['NPCName', 'Warden']]),
+    tree: KeyedMap.from(nodes.map((node) => [node.id, node] as const)),
+    rootId: `${prefix}0`,
+  };
+}
+
+const LARGE = chainsDocument('n', 100, 50);
+const LARGE_BOXES = LARGE.tree.size;
+const SECOND = chainsDocument('m', 40, 25);
+
+const chart = (page: Page) => page.locator('.visualizer-wrapper svg');
+const boxes = (page: Page) => chart(page).locator('g.flow-node');
+const progress = (page: Page) => page.locator('.visualizer-wrapper').getByRole('progressbar');
+/** Loads `file` from the toolbar and waits for the editor to show its root. */
+async function load(page: Page, file: DialogueFile) {
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(file));
+  await expect(editorTitle(page)).toHaveText(`Node: ${file.rootId}`, { timeout: 60_000 });
+}
+
+/** Opens the editor on a fresh document, ready to load from the toolbar. */
+async function openEditor(page: Page) {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await expect(editorTitle(page)).toHaveText('Node: root');
+}
+
+test.describe.configure({ timeout: 180_000 });
+
+test('the editor shows first, the chart follows in slices with a progress note', async ({
+  page,
+  consoleErrors,
+}) => {
+  await openEditor(page);
+  // Every frame notes whether the editor shows the new root, the boxes drawn and the note.
+  await page.evaluate(`(() => {
+    window.kvxFrames = [];
+    const look = () => {
+      window.kvxFrames.push([
+        document.querySelector('.dialogue-editor h3')?.textContent === 'Node: n0',
+        document.querySelectorAll('.visualizer-wrapper g.flow-node').length,
+        document.querySelector('.visualizer-wrapper [role=progressbar]') !== null,
+      ]);
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  })()`);
+  await load(page, LARGE);
+  // A key pressed while the chart may still be drawn goes into the editor at once.
+  await page.getByLabel('NPC Line').press('End');
+  await page.getByLabel('NPC Line').press('!');
+  await expect(page.getByLabel('NPC Line')).toHaveValue(/again\.!$/);
+  await expect(boxes(page)).toHaveCount(LARGE_BOXES, { timeout: 120_000 });
+  await expect(progress(page)).toHaveCount(0);
+
+  const frames = (await page.evaluate('window.kvxFrames')) as [boolean, number, boolean][];
+  const fromEditor = frames.slice(frames.findIndex(([editor]) => editor));
+  // The editor's first frame has none of the chart yet, only the note.
+  expect(fromEditor[0]).toEqual([true, 0, true]);
+  // The boxes came over several frames, never fewer than before, the note with them.
+  const counts = fromEditor.map(([, count]) => count);
+  expect(counts).toEqual([...counts].sort((x, y) => x - y));
+  expect(new Set(counts.filter((count) => count > 0 && count < LARGE_BOXES)).size).toBeGreaterThan(
+    2,
+  );
+  for (const [, count, note] of fromEditor) if (count < LARGE_BOXES) expect(note).toBe(true);
+  expect(fromEditor.at(-1)).toEqual([true, LARGE_BOXES, false]);
+  expect(consoleErrors).toEqual([]);
+});
+
+test('at a readable scale the complete chart holds every box and edge with its markup', async ({
+  page,
+}) => {
+  await page.setViewportSize({ width: 2400, height: 1800 });
+  await openEditor(page);
+  await load(page, SECOND);
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+
+  const layout = layoutDialogueFlow(SECOND.tree, SECOND.rootId);
+  const drawn = await chart(page).evaluate((svg) =>
+    [...svg.children].map((child) =>
+      child.tagName === 'g'
+        ? [
+            child.getAttribute('aria-label'),
+            child.getAttribute('transform'),
+            [...child.querySelectorAll('rect.node-rect')].length,
+            [...child.querySelectorAll('foreignObject.node-text')]
+              .map((text) => ['x', 'y', 'width', 'height'].map((a) => text.getAttribute(a)))
+              .join(' '),
+            [...child.querySelectorAll('p')].map((p) => p.textContent),
+          ]
+        : [child.tagName, child.getAttribute('d'), child.getAttribute('marker-end')],
+    ),
+  );
+  const edges = layout.edges.map((_, i) => {
+    const source = layout.nodes[layout.edgeEnds[2 * i]!]!;
+    const target = layout.nodes[layout.edgeEnds[2 * i + 1]!]!;
+    return ['path', edgePath(source.x + 200, source.y, target.x, target.y), 'url(#arrow)'];
+  });
+  const boxMarkup = layout.nodes.map((node) => [
+    `Node ${node.id}`,
+    `translate(${node.x}, ${node.y - 50})`,
+    1,
+    '8,8,184,84',
+    ['Warden', linePreview(node.data.line), `ID: ${node.id}`],
+  ]);
+  expect(drawn.length).toBe(1 + edges.length + boxMarkup.length);
+  expect(drawn[0]).toEqual(['defs', null, null]);
+  expect(drawn.slice(1, 1 + edges.length)).toEqual(edges);
+  expect(drawn.slice(1 + edges.length)).toEqual(boxMarkup);
+});
+
+test('a script loaded while a chart is being drawn replaces it; nothing of the first shows', async ({
+  page,
+}) => {
+  await openEditor(page);
+  await load(page, LARGE);
+  await expect(progress(page)).toBeVisible();
+  // From the first frame that shows the second script, note every box of the first.
+  await page.evaluate(`(() => {
+    window.kvxStale = [];
+    const look = () => {
+      if (document.querySelector('.dialogue-editor h3')?.textContent === 'Node: m0') {
+        const stale = document.querySelectorAll('.visualizer-wrapper g.flow-node[aria-label^="Node n"]');
+        if (stale.length > 0) window.kvxStale.push(stale.length);
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  })()`);
+  await load(page, SECOND);
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+  await page.waitForTimeout(500);
+  expect(await page.evaluate('window.kvxStale')).toEqual([]);
+  const ids = await boxes(page).evaluateAll((all) => all.map((g) => g.getAttribute('aria-label')));
+  const walk = layoutDialogueFlow(SECOND.tree, SECOND.rootId).nodes;
+  expect(ids).toEqual(walk.map((node) => `Node ${node.id}`));
+});
+
+test.describe('the test setup with a large script', () => {
+  const options = (page: Page) => page.getByRole('option');
+  const selected = (page: Page) => page.getByRole('option', { selected: true });
+
+  test('lists the nodes in walk order, moves the choice by keyboard, starts from it', async ({
+    page,
+    consoleErrors,
+  }) => {
+    await openEditor(page);
+    await load(page, LARGE);
+    await button(page, '[ Test Dialogue ]').click();
+    await expect(selected(page).locator('span')).toHaveText('n0');
+    // Only the items in view are made, in walk order, each telling its place in the list.
+    const shown = await options(page).evaluateAll((items) =>
+      items.map((item) => [
+        item.querySelector('span')!.textContent,
+        item.ariaPosInSet,
+        item.ariaSetSize,
+      ]),
+    );
+    expect(shown.length).toBeLessThan(100);
+    expect(shown.slice(0, 3)).toEqual([
+      ['n0', '1', String(LARGE_BOXES)],
+      ['n1', '2', String(LARGE_BOXES)],
+      ['n2', '3', String(LARGE_BOXES)],
+    ]);
+
+    const list = page.getByRole('listbox');
+    await list.focus();
+    await page.keyboard.press('End');
+    const last = `n${LARGE_BOXES - 1}`;
+    await expect(selected(page).locator('span')).toHaveText(last);
+    await expect(selected(page)).toBeInViewport();
+    await expect(list).toHaveAttribute(
+      'aria-activedescendant',
+      (await selected(page).getAttribute('id'))!,
+    );
+    await page.keyboard.press('ArrowUp');
+    await expect(selected(page).locator('span')).toHaveText(`n${LARGE_BOXES - 2}`);
+    await expect(selected(page).locator('p')).toHaveText(
+      `Line ${LARGE_BOXES - 2}: the wind carries ash over the broken road tonight, again.`,
+    );
+    await button(page, 'Start Test').click();
+    await expect(page.locator('.player-view-npc-line .line')).toHaveText(
+      `Line ${LARGE_BOXES - 2}: the wind carries ash over the broken road tonight, again.`,
+    );
+    expect(consoleErrors).toEqual([]);
+  });
+
+  test('scrolled away from the selected item, the list still has it for assistive technology; axe finds nothing', async ({
+    page,
+  }) => {
+    await openEditor(page);
+    await load(page, LARGE);
+    await button(page, '[ Test Dialogue ]').click();
+    const list = page.getByRole('listbox');
+    await list.evaluate((element) => element.scrollTo(0, element.scrollHeight / 2));
+    // The selected item comes first, then those in view, far down the list.
+    await expect(options(page).nth(1)).toHaveAttribute('aria-posinset', /^\d{4}$/);
+    await expect(selected(page).locator('span')).toHaveText('n0');
+    await expect(list).toHaveAttribute(
+      'aria-activedescendant',
+      (await selected(page).getAttribute('id'))!,
+    );
+
+    const require = createRequire(import.meta.url);
+    await page.addScriptTag({
+      content: readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'),
+    });
+    const violations = await page.evaluate(`axe
+      .run(document.querySelector('.overlay-container'), { resultTypes: ['violations'] })
+      .then((r) => r.violations.map((v) => v.id + ': ' + v.nodes.length))`);
+    expect(violations).toEqual([]);
+  });
+});

@@ -1,0 +1,76 @@
+/**
+ * How far a chart has been put on screen, in groups of boxes and edges (see GROUP_SIZE).
+ * A large chart is built a slice at a time so the page answers input in between: first
+ * the boxes and edges of each group, then, where the scale lets them show, their texts.
+ */
+export interface ChartBuild {
+  /** Groups [0, built) are drawn. */
+  readonly built: number;
+  /** Groups [0, texted) carry their box texts; never more than `built`. */
+  readonly texted: number;
+}
+
+export const NOTHING_BUILT: ChartBuild = Object.freeze({ built: 0, texted: 0 });
+
+/**
+ * The next slice of `step` groups. Texts catch up with the groups already drawn before
+ * more groups are added, and groups added while texts show come with their texts, so a
+ * readable chart fills in readable and the texts are not laid out twice.
+ */
+export function advanceBuild(
+  build: ChartBuild,
+  groupCount: number,
+  textShown: boolean,
+  step: number,
+): ChartBuild {
+  const built = Math.min(build.built, groupCount);
+  const texted = textShown ? Math.min(build.texted, built) : 0;
+  if (textShown && texted < built) return { built, texted: Math.min(built, texted + step) };
+  const grown = Math.min(groupCount, built + step);
+  return { built: grown, texted: textShown ? grown : 0 };
+}
+
+/** True when every group is drawn, with its texts where they show. */
+export function buildComplete(build: ChartBuild, groupCount: number, textShown: boolean): boolean {
+  return build.built >= groupCount && (!textShown || build.texted >= groupCount);
+}
+
+/** The share of the work done, from 0 to 1, counting texts as half of it where they show. */
+export function buildShare(build: ChartBuild, groupCount: number, textShown: boolean): number {
+  if (groupCount === 0) return 1;
+  const drawn = Math.min(build.built, groupCount) / groupCount;
+  if (!textShown) return drawn;
+  return (drawn + Math.min(build.texted, groupCount) / groupCount) / 2;
+}
+
+/**
+ * What one slice should take, its rendering and painting included: well inside a quarter
+ * second, yet long enough that a big chart needs few slices, since every frame that adds
+ * to the drawing also lays out and paints what is already there.
+ */
+export const SLICE_TARGET_MS = 100;
+const LARGEST_STEP = 64;
+
+/**
+ * The size of the next slice, from the size of the last one and the time from its start
+ * to the start of this one (its rendering and painting included). Grows at most twofold
+ * and shrinks at most to half per slice, so one slow spell of the machine cannot swing it.
+ */
+export function nextStep(step: number, elapsedMs: number): number {
+  const fitted = elapsedMs > 0 ? (step * SLICE_TARGET_MS) / elapsedMs : step * 2;
+  const bounded = Math.min(step * 2, Math.max(step / 2, fitted));
+  return Math.max(1, Math.min(LARGEST_STEP, Math.round(bounded)));
+}
+
+/** However slow the machine, a chart is drawn in about this many slices at most. */
+const MOST_SLICES = 8;
+
+/**
+ * The size of the next slice of a chart of `groupCount` groups: fitted to the time the last
+ * one took, but never so small that the chart needs more than a few slices. Each frame
+ * that adds to the drawing also paints what is there, so many small slices cost more in
+ * all than a few larger ones.
+ */
+export function sliceStep(step: number, elapsedMs: number, groupCount: number): number {
+  return Math.max(nextStep(step, elapsedMs), Math.ceil(groupCount / MOST_SLICES));
+}

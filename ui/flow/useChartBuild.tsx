@@ -1,0 +1,49 @@
+import { useEffect, useRef, useState } from 'react';
+import {
+  advanceBuild,
+  buildComplete,
+  buildShare,
+  sliceStep,
+  NOTHING_BUILT,
+  type ChartBuild,
+} from './chartBuild.ts';
+
+export interface ChartBuildState extends ChartBuild {
+  readonly complete: boolean;
+  /** The share of the work done, 0 to 1. */
+  readonly share: number;
+}
+
+/**
+ * Puts a chart of `groupCount` groups on screen a slice at a time, each slice in a task
+ * of its own, so input and painting get their turn in between. The first commit draws
+ * no group at all: the editor beside the chart shows first. Slices are sized to the time
+ * the last one took. A new document needs a new build: mount the chart afresh (a key).
+ */
+export function useChartBuild(groupCount: number, textShown: boolean): ChartBuildState {
+  const [stored, setStored] = useState(NOTHING_BUILT);
+  const pacing = useRef({ step: 1, sliceStarted: 0 });
+  // Texts that stop showing are dropped at once; they are built again when they come back.
+  const build: ChartBuild = textShown ? stored : { built: stored.built, texted: 0 };
+  if (!textShown && stored.texted !== 0) setStored(build);
+  const complete = buildComplete(build, groupCount, textShown);
+
+  useEffect(() => {
+    if (complete) {
+      pacing.current.sliceStarted = 0;
+      return;
+    }
+    const timer = setTimeout(() => {
+      const now = performance.now();
+      const pace = pacing.current;
+      if (pace.sliceStarted > 0) {
+        pace.step = sliceStep(pace.step, now - pace.sliceStarted, groupCount);
+      }
+      pace.sliceStarted = now;
+      setStored((latest) => advanceBuild(latest, groupCount, textShown, pace.step));
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [stored, groupCount, textShown, complete]);
+
+  return { ...build, complete, share: buildShare(build, groupCount, textShown) };
+}
