@@ -1,0 +1,222 @@
+import type { Page } from '@playwright/test';
+import { test, expect } from './support/fixtures.ts';
+import { button, editorTitle, openNewDialogue } from './support/views.ts';
+import { addResponses, LONG_ID, loadThreeResponses, VIEWS } from './support/viewTour.ts';
+
+// Without network the page falls back to the system's fonts. Chromium's fallback is about as
+// wide as the web fonts; WebKitGTK falls back to DejaVu, which is a good deal wider.
+const FONTS = [
+  { name: "Chromium's fallback fonts", css: '' },
+  {
+    name: 'the DejaVu fonts WebKitGTK falls back to',
+    css: ':root { --font-sans-serif: "DejaVu Sans"; --font-special-elite: "DejaVu Serif"; }',
+  },
+];
+
+async function useFonts(page: Page, css: string): Promise<void> {
+  if (css === '') return;
+  await page.addInitScript((rules) => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const style = document.createElement('style');
+      style.textContent = rules;
+      document.head.append(style);
+    });
+  }, css);
+}
+
+/**
+ * What a writer would find wrong with the layout as it stands: text fields narrower than about
+ * ten characters (number fields four digits), areas that scroll sideways, and buttons or texts
+ * that run past the edge of the panel they sit in or past their own box.
+ */
+function layoutFaults(page: Page): Promise<string[]> {
+  return page.evaluate(() => {
+    const faults: string[] = [];
+    const describe = (element: Element) => {
+      const text = element.textContent || (element as HTMLInputElement).placeholder || '';
+      return `${element.tagName.toLowerCase()}.${element.className} "${text.trim().slice(0, 40)}"`;
+    };
+    const main = document.querySelector('.app-main') as HTMLElement;
+
+    const digitWidth = (element: Element) => {
+      const probe = document.createElement('span');
+      probe.style.font = getComputedStyle(element).font;
+      probe.style.position = 'absolute';
+      probe.textContent = '0000000000';
+      document.body.append(probe);
+      const width = probe.getBoundingClientRect().width / 10;
+      probe.remove();
+      return width;
+    };
+    for (const field of main.querySelectorAll<HTMLElement>(
+      'textarea, input:not([type="checkbox"]):not([type="file"])',
+    )) {
+      const style = getComputedStyle(field);
+      const inner =
+        field.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+      const characters = (field as HTMLInputElement).type === 'number' ? 4 : 10;
+      if (inner < characters * digitWidth(field) - 0.5) {
+        faults.push(
+          `${describe(field)} holds ${(inner / digitWidth(field)).toFixed(1)} characters`,
+        );
+      }
+    }
+
+    const scrollers = [main, ...main.querySelectorAll<HTMLElement>('*')].filter((element) =>
+      ['auto', 'scroll'].includes(getComputedStyle(element).overflowX),
+    );
+    for (const scroller of scrollers) {
+      if (scroller.scrollWidth > scroller.clientWidth + 1) {
+        faults.push(
+          `${describe(scroller)} scrolls sideways by ${scroller.scrollWidth - scroller.clientWidth}px`,
+        );
+      }
+    }
+
+    // Texts that end in an ellipsis on purpose, and the chart's scaled drawing, are left out.
+    for (const element of main.querySelectorAll<HTMLElement>(
+      'button, h3, h4, label, p, span, li, input, textarea',
+    )) {
+      if (element.closest('svg') !== null) continue;
+      if (getComputedStyle(element).textOverflow === 'ellipsis') continue;
+      const box = element.getBoundingClientRect();
+      if (box.width === 0) continue;
+      const panel = scrollers
+        .filter((scroller) => scroller !== element && scroller.contains(element))
+        .at(-1);
+      if (panel === undefined) continue;
+      const area = panel.getBoundingClientRect();
+      const left = area.left + panel.clientLeft;
+      if (box.left < left - 0.5 || box.right > left + panel.clientWidth + 0.5) {
+        faults.push(`${describe(element)} runs past the edge of ${panel.className}`);
+      }
+      if (element.tagName === 'BUTTON' && element.scrollWidth > element.clientWidth + 1) {
+        faults.push(`${describe(element)} is wider than its own box`);
+      }
+    }
+    return faults;
+  });
+}
+
+for (const fonts of FONTS) {
+  test(`at 800 x 600 in ${fonts.name} no field is squeezed and nothing is cut or scrolls sideways`, async ({
+    page,
+  }) => {
+    test.slow();
+    await useFonts(page, fonts.css);
+    const found: Record<string, string[]> = {};
+    for (const view of VIEWS) {
+      await view.open(page);
+      const faults = await layoutFaults(page);
+      if (faults.length > 0) found[view.name] = faults;
+    }
+    expect(found).toEqual({});
+  });
+}
+
+/** Where the parts of the first response card and the node heading stand. */
+async function editorRows(page: Page) {
+  const card = page.locator('.option-card').first();
+  const box = async (locator: ReturnType<Page['locator']>) => (await locator.boundingBox())!;
+  const field = await box(card.getByPlaceholder('Player Text'));
+  const jump = await box(card.getByRole('button', { name: /^JUMP TO: / }));
+  const intCheck = await box(card.getByPlaceholder('Int Check'));
+  const reaction = await box(card.getByPlaceholder('Reaction'));
+  return {
+    jumpUnderField: jump.y >= field.y + field.height,
+    fieldsStacked: reaction.y >= intCheck.y + intCheck.height,
+  };
+}
+
+const SIZES = [
+  { width: 800, height: 600, wrapped: true },
+  { width: 1600, height: 1000, wrapped: false },
+];
+
+for (const size of SIZES) {
+  test.describe(`at ${size.width} x ${size.height}`, () => {
+    test.use({ viewport: { width: size.width, height: size.height } });
+
+    test(`response rows and a long node heading ${size.wrapped ? 'wrap' : 'stay on one line'}`, async ({
+      page,
+    }) => {
+      test.slow();
+      await openNewDialogue(page);
+      await addResponses(page, 3);
+      expect(await editorRows(page)).toEqual({
+        jumpUnderField: size.wrapped,
+        fieldsStacked: size.wrapped,
+      });
+
+      await loadThreeResponses(page);
+      const heading = editorTitle(page);
+      const oneLine = (await heading.boundingBox())!.height;
+      await button(page, `JUMP TO: ${LONG_ID}`).click();
+      await expect(heading).toHaveText(`Node: ${LONG_ID}`);
+      expect((await heading.boundingBox())!.height > oneLine).toBe(size.wrapped);
+    });
+  });
+}
+
+/** How many lines each entry of the main menu takes, and its width. */
+function menuEntries(page: Page) {
+  return page.locator('.main-menu .menu-button').evaluateAll((entries) =>
+    entries.map((entry) => {
+      const range = document.createRange();
+      range.selectNodeContents(entry);
+      const lineTops = new Set(Array.from(range.getClientRects(), (rect) => Math.round(rect.top)));
+      return { lines: lineTops.size, width: Math.round(entry.getBoundingClientRect().width) };
+    }),
+  );
+}
+
+const scrollCue = (page: Page) => page.locator('.page-container > .scroll-cue');
+
+for (const fonts of FONTS) {
+  test(`at 800 x 600 in ${fonts.name} the front page shows every entry on one line, with a cue while more lies below`, async ({
+    page,
+  }) => {
+    test.slow();
+    await useFonts(page, fonts.css);
+    for (const view of VIEWS.slice(0, 2)) {
+      await view.open(page);
+      const entries = await menuEntries(page);
+      expect(entries.map((entry) => entry.lines)).toEqual([1, 1, 1, 1, 1]);
+      expect(new Set(entries.map((entry) => entry.width)).size).toBe(1);
+      expect(entries[0]!.width).toBeGreaterThanOrEqual(300);
+
+      // The note at the foot of the page lies below the fold at this size.
+      const container = page.locator('.page-container');
+      await expect(scrollCue(page)).toHaveCount(1);
+      const cue = await scrollCue(page).evaluate((element) => ({
+        bottom: element.getBoundingClientRect().bottom,
+        drawn: parseFloat(getComputedStyle(element, '::after').height),
+      }));
+      const frame = (await container.boundingBox())!;
+      expect(cue.drawn).toBeGreaterThan(0);
+      expect(Math.abs(cue.bottom - (frame.y + frame.height))).toBeLessThan(2);
+
+      for (const item of [
+        ...(await page.locator('.main-menu .menu-button').all()),
+        page.locator('.error-message'),
+        page.locator('.page-footer-note p').last(),
+      ]) {
+        if ((await item.count()) === 0) continue;
+        await item.scrollIntoViewIfNeeded();
+        await expect(item).toBeInViewport({ ratio: 1 });
+      }
+      await expect(scrollCue(page)).toHaveCount(0);
+    }
+  });
+}
+
+test.describe('at 1600 x 1000', () => {
+  test.use({ viewport: { width: 1600, height: 1000 } });
+
+  test('the whole front page shows without a scroll cue', async ({ page }) => {
+    await page.goto('/');
+    await expect(page.locator('.page-footer-note p').last()).toBeInViewport({ ratio: 1 });
+    await expect(scrollCue(page)).toHaveCount(0);
+    expect(await menuEntries(page)).toEqual(Array(5).fill({ lines: 1, width: 300 }));
+  });
+});
