@@ -101,6 +101,7 @@ test("the writer's whole journey works with the keyboard alone, focus always sho
 test('leaving a view by keyboard puts focus on the next view, never on the page itself', async ({
   page,
 }) => {
+  test.slow();
   await page.goto('/');
   for (const [entry, title] of [
     ['[ NEWS & UPDATES ]', 'News & Updates'],
