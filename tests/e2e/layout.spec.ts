@@ -1,6 +1,6 @@
 import type { Page } from '@playwright/test';
 import { test, expect } from './support/fixtures.ts';
-import { button, editorTitle, openNewDialogue } from './support/views.ts';
+import { button, editorTitle, flowBox, openNewDialogue } from './support/views.ts';
 import { addResponses, LONG_ID, loadThreeResponses, VIEWS } from './support/viewTour.ts';
 
 // Without network the page falls back to the system's fonts. Chromium's fallback is about as
@@ -219,4 +219,28 @@ test.describe('at 1600 x 1000', () => {
     await expect(scrollCue(page)).toHaveCount(0);
     expect(await menuEntries(page)).toEqual(Array(5).fill({ lines: 1, width: 300 }));
   });
+});
+
+test('every move along the path shows the new node from the top of the panel', async ({ page }) => {
+  test.slow();
+  await loadThreeResponses(page);
+  const panel = page.locator('.panel').filter({ has: page.locator('.dialogue-editor') });
+  // Clicked without scrolling anything into view first, as a mouse click at that spot does.
+  const moves = [
+    { name: 'a chart click', control: flowBox(page, 'root'), lands: 'root' },
+    { name: 'back', control: button(page, 'Back'), lands: 'root' },
+    {
+      name: 'a jump',
+      control: page.getByRole('button', { name: 'JUMP TO: papers' }).last(),
+      lands: 'papers',
+    },
+  ];
+  for (const move of moves) {
+    await panel.evaluate((element) => element.scrollTo({ top: element.scrollHeight }));
+    expect(await panel.evaluate((element) => element.scrollTop), move.name).toBeGreaterThan(0);
+    await move.control.dispatchEvent('click');
+    await expect(editorTitle(page)).toHaveText(`Node: ${move.lands}`);
+    await expect.poll(() => panel.evaluate((element) => element.scrollTop), move.name).toBe(0);
+    await expect(editorTitle(page)).toBeInViewport({ ratio: 1 });
+  }
 });
