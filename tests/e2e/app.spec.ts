@@ -250,7 +250,7 @@ test.describe('keyboard', () => {
     await page.keyboard.press('Space');
     await expect(page.getByRole('heading', { name: 'Dialogue Test Setup' })).toBeVisible();
 
-    await page.keyboard.press('Tab');
+    // The new view takes the focus on its list of start nodes.
     await expect(page.getByRole('listbox')).toBeFocused();
     await expectFocusRing(page);
     await tabTo(page, 'Start Test');
