@@ -219,7 +219,7 @@ async function measureLatency(app: App, doc: Doc): Promise<{ key: number; click:
   const key = median((await takeFigures(app)).painted);
   const centres = await app.run<([number, number, number] | null)[]>(
     `return ${JSON.stringify(doc.clickIds)}.map((id) => {
-       const box = document.querySelector('g.flow-node[aria-label="Node ' + id + '"] rect');
+       const box = document.querySelector('g.flow-node[aria-label$="ID: ' + id + '"] rect');
        if (!box) return null;
        const r = box.getBoundingClientRect();
        return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2), r.width];

@@ -51,7 +51,7 @@ async function openDocument(browser: Browser, url: string, script: string | null
 /** Clicks the middle of a box with the mouse, as a user would. */
 async function clickBox(page: Page, id: string) {
   const rect = await page
-    .getByRole('button', { name: `Node ${id}` })
+    .locator(`g.flow-node[aria-label$="ID: ${id}"]`)
     .locator('rect')
     .boundingBox();
   if (rect === null) throw new Error(`box ${id} is not drawn`);

@@ -40,7 +40,7 @@ const currentNodeIs = (id: string) =>
 /** A real click, pressed and released on the middle of the box as drawn. */
 async function clickBox(session: Session, id: string) {
   const [x, y] = await session.execute<[number, number]>(
-    `const r = document.querySelector(\`g.flow-node[aria-label="Node \${arguments[0]}"] rect\`).getBoundingClientRect();
+    `const r = document.querySelector(\`g.flow-node[aria-label$="ID: \${arguments[0]}"] rect\`).getBoundingClientRect();
      return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
     [id],
   );

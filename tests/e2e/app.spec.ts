@@ -5,6 +5,7 @@ import {
   button,
   editorTitle,
   expectFrontPage,
+  flowBox,
   openNewDialogue,
   sidebarValue,
   typeLine,
@@ -173,9 +174,9 @@ test('the flow chart appends the clicked node to the path, the current one again
   const target = (await page.getByRole('button', { name: /^JUMP TO: / }).textContent()) ?? '';
   const targetId = target.replace('JUMP TO: ', '');
 
-  await page.getByRole('button', { name: `Node ${targetId}` }).click();
+  await flowBox(page, targetId).click();
   await expect(editorTitle(page)).toHaveText(`Node: ${targetId}`);
-  await page.getByRole('button', { name: `Node ${targetId}` }).click();
+  await flowBox(page, targetId).click();
   await button(page, 'Back').click();
   await expect(editorTitle(page)).toHaveText(`Node: ${targetId}`);
   await button(page, 'Back').click();
@@ -249,7 +250,7 @@ test.describe('keyboard', () => {
     await page.keyboard.press('Space');
     await expect(page.getByRole('heading', { name: 'Dialogue Test Setup' })).toBeVisible();
 
-    await page.keyboard.press('Tab');
+    // The new view takes the focus on its list of start nodes.
     await expect(page.getByRole('listbox')).toBeFocused();
     await expectFocusRing(page);
     await tabTo(page, 'Start Test');

@@ -1,5 +1,6 @@
 import type { Locator, Page } from '@playwright/test';
 import { test, expect } from './support/fixtures.ts';
+import { flowBox } from './support/views.ts';
 
 async function openNewDialogue(page: Page) {
   await page.goto('/');
@@ -40,7 +41,7 @@ function nodeBlock(id: string, line: string, links: string[]): string {
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const chart = (page: Page) => wrapper(page).locator('svg');
 const boxes = (page: Page) => chart(page).locator('g.flow-node');
-const box = (page: Page, id: string) => chart(page).getByRole('button', { name: `Node ${id}` });
+const box = flowBox;
 const edgePaths = (page: Page) => chart(page).locator(':scope > path');
 const nodeTitle = (page: Page) => page.locator('.dialogue-editor h3');
 const addResponse = (page: Page) => page.getByRole('button', { name: 'Add Response' });
@@ -197,6 +198,8 @@ test.describe('a loaded conversation', () => {
       'M 200 0 C 250 0, -50 0, 0 0', // root-root, beneath its own box
     ]);
     await expect(box(page, 'root').locator('p')).toHaveText(['Warden', 'Halt.', 'ID: root']);
+    // Named by what it shows, so speech input can reach it by its visible words.
+    await expect(box(page, 'root')).toHaveAccessibleName('Warden Halt. ID: root');
     expect(consoleErrors).toEqual([]);
   });
 
@@ -288,7 +291,7 @@ test.describe('a chart too small to read', () => {
     await chart(page).evaluate((svg) => {
       svg.classList.remove('flow-text-hidden');
       for (const box of svg.querySelectorAll('g.flow-node')) {
-        const id = box.getAttribute('aria-label')!.slice('Node '.length);
+        const id = box.getAttribute('aria-label')!.split('ID: ').pop()!;
         const text = document.createElementNS(svg.namespaceURI, 'foreignObject');
         text.setAttribute('class', 'node-text');
         for (const [name, value] of [

@@ -1,5 +1,3 @@
-import { readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import type { Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
 import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
@@ -7,6 +5,7 @@ import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
 import { button, editorTitle } from './support/views.ts';
+import { runAxe } from './support/axe.ts';
 
 /**
  * `chains` chains of `length` nodes hanging off a root: the chart fills a block, and each
@@ -133,7 +132,7 @@ test('at a readable scale the complete chart holds every box and edge with its m
     return ['path', edgePath(source.x + 200, source.y, target.x, target.y), 'url(#arrow)'];
   });
   const boxMarkup = layout.nodes.map((node) => [
-    `Node ${node.id}`,
+    `Warden ${linePreview(node.data.line)} ID: ${node.id}`,
     `translate(${node.x}, ${node.y - 50})`,
     1,
     '8,8,184,84',
@@ -156,7 +155,7 @@ test('a script loaded while a chart is being drawn replaces it; nothing of the f
     window.kvxStale = [];
     const look = () => {
       if (document.querySelector('.dialogue-editor h3')?.textContent === 'Node: m0') {
-        const stale = document.querySelectorAll('.visualizer-wrapper g.flow-node[aria-label^="Node n"]');
+        const stale = document.querySelectorAll('.visualizer-wrapper g.flow-node[aria-label*="ID: n"]');
         if (stale.length > 0) window.kvxStale.push(stale.length);
       }
       requestAnimationFrame(look);
@@ -168,9 +167,11 @@ test('a script loaded while a chart is being drawn replaces it; nothing of the f
   await expect(boxes(page)).toHaveCount(SECOND.tree.size);
   await page.waitForTimeout(500);
   expect(await page.evaluate('window.kvxStale')).toEqual([]);
-  const ids = await boxes(page).evaluateAll((all) => all.map((g) => g.getAttribute('aria-label')));
+  const ids = await boxes(page).evaluateAll((all) =>
+    all.map((g) => g.getAttribute('aria-label')!.split('ID: ').pop()),
+  );
   const walk = layoutDialogueFlow(SECOND.tree, SECOND.rootId).nodes;
-  expect(ids).toEqual(walk.map((node) => `Node ${node.id}`));
+  expect(ids).toEqual(walk.map((node) => node.id));
 });
 
 test.describe('the test setup with a large script', () => {
@@ -238,13 +239,7 @@ test.describe('the test setup with a large script', () => {
       (await selected(page).getAttribute('id'))!,
     );
 
-    const require = createRequire(import.meta.url);
-    await page.addScriptTag({
-      content: readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8'),
-    });
-    const violations = await page.evaluate(`axe
-      .run(document.querySelector('.overlay-container'), { resultTypes: ['violations'] })
-      .then((r) => r.violations.map((v) => v.id + ': ' + v.nodes.length))`);
-    expect(violations).toEqual([]);
+    const { violations } = await runAxe(page, '.overlay-container');
+    expect(violations.map((found) => `${found.id}: ${found.targets.length}`)).toEqual([]);
   });
 });

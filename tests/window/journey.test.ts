@@ -85,7 +85,7 @@ describe("a writer's journey through the real window", () => {
     await typeOver(session, '#line', ROOT_LINE);
     expect(await valueOf(session, '#line')).toBe(ROOT_LINE);
     // Short enough for the box to show it whole.
-    await waitForText(session, '.flow-node[aria-label="Node root"] .node-line', ROOT_LINE);
+    await waitForText(session, '.flow-node[aria-label$="ID: root"] .node-line', ROOT_LINE);
   });
 
   test('a new response leads to a new node; jumping there and back walks the path', async () => {
@@ -107,7 +107,7 @@ describe("a writer's journey through the real window", () => {
   test('clicking a box of the flow chart makes its node current', async () => {
     // On the box's text, as a writer clicks: WebKitWebDriver cannot aim at an SVG group itself.
     await session.click(
-      await session.find(`.flow-node[aria-label="Node ${nextNodeId}"] .node-line`),
+      await session.find(`.flow-node[aria-label$="ID: ${nextNodeId}"] .node-line`),
     );
     await waitForEditorAt(session, nextNodeId);
     expect(await valueOf(session, '#line')).toBe(NEXT_LINE);
@@ -115,7 +115,7 @@ describe("a writer's journey through the real window", () => {
       await session.execute(
         'return document.querySelector(\'.flow-node[aria-current="true"]\').getAttribute("aria-label");',
       ),
-    ).toBe(`Node ${nextNodeId}`);
+    ).toMatch(new RegExp(`ID: ${nextNodeId}$`));
   });
 
   test('a test run plays the conversation to its end and leaves the editor where it stopped', async () => {

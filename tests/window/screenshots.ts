@@ -102,7 +102,7 @@ async function main(): Promise<void> {
 
       await pickFile(session, script);
       await waitForText(session, '.stats-grid span:nth-child(2)', 'Sergeant Vell');
-      await session.click(await session.find('.flow-node[aria-label="Node papers"] .node-line'));
+      await session.click(await session.find('.flow-node[aria-label$="ID: papers"] .node-line'));
       await waitForEditorAt(session, 'papers');
       await shoot('editor');
 

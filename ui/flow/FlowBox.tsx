@@ -27,6 +27,7 @@ export const FlowBox = memo(function FlowBox({
   current,
   onNodeClick,
 }: Props) {
+  const preview = linePreview(line);
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
@@ -38,7 +39,9 @@ export const FlowBox = memo(function FlowBox({
       transform={`translate(${x}, ${y - BOX_HEIGHT / 2})`}
       tabIndex={0}
       role="button"
-      aria-label={`Node ${id}`}
+      // The box's own text, so speech input can name it by what it shows; it also stands in
+      // when the chart is too small to draw the texts.
+      aria-label={`${speaker} ${preview} ID: ${id}`}
       aria-current={current ? 'true' : undefined}
       onClick={() => onNodeClick(id)}
       onKeyDown={onKeyDown}
@@ -61,9 +64,10 @@ export const FlowBox = memo(function FlowBox({
           width={BOX_WIDTH - 2 * TEXT_INSET}
           height={BOX_HEIGHT - 2 * TEXT_INSET}
         >
+          {/* The blanks between the lines keep their words apart in the box's text; the column
+              layout does not draw them. */}
           <div className="node-text-block">
-            <p className="node-speaker">{speaker}</p>
-            <p className="node-line">{linePreview(line)}</p>
+            <p className="node-speaker">{speaker}</p> <p className="node-line">{preview}</p>{' '}
             <p className="node-id">{`ID: ${id}`}</p>
           </div>
         </foreignObject>

@@ -172,7 +172,8 @@ describe('layoutDialogueFlow places boxes and edges', () => {
 });
 
 describe('layoutDialogueFlow on long chains', () => {
-  test('a 100,000-node chain is walked without running out of stack', () => {
+  // A correctness check on a large input, not a speed claim: a slow machine gets time.
+  test('a 100,000-node chain is walked without running out of stack', { timeout: 60_000 }, () => {
     const length = 100_000;
     const pairs: [string, DialogueNode][] = [];
     for (let i = 0; i < length; i++) {

@@ -18,14 +18,21 @@ export interface ChartBuildState extends ChartBuild {
  * Puts a chart of `groupCount` groups on screen a slice at a time, each slice in a task
  * of its own, so input and painting get their turn in between. The first commit draws
  * no group at all: the editor beside the chart shows first. Slices are sized to the time
- * the last one took. A new document needs a new build: mount the chart afresh (a key).
+ * the last one took. A chart of one group is small enough to draw at once, as it always was.
+ * A new document needs a new build: mount the chart afresh (a key).
  */
 export function useChartBuild(groupCount: number, textShown: boolean): ChartBuildState {
   const [stored, setStored] = useState(NOTHING_BUILT);
   const pacing = useRef({ step: 1, sliceStarted: 0 });
   // Texts that stop showing are dropped at once; they are built again when they come back.
-  const build: ChartBuild = textShown ? stored : { built: stored.built, texted: 0 };
-  if (!textShown && stored.texted !== 0) setStored(build);
+  const immediate = groupCount <= 1;
+  const build: ChartBuild = immediate
+    ? { built: groupCount, texted: textShown ? groupCount : 0 }
+    : textShown
+      ? stored
+      : { built: stored.built, texted: 0 };
+  // Kept in step, so a chart that outgrows one group goes on from what is drawn.
+  if (stored.built !== build.built || stored.texted !== build.texted) setStored(build);
   const complete = buildComplete(build, groupCount, textShown);
 
   useEffect(() => {

@@ -14,6 +14,7 @@ import { FrontPage } from './FrontPage.tsx';
 import { NewsPage } from './NewsPage.tsx';
 import { StatsSidebar } from './StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
+import { useFocusFollowsView } from './useFocusFollowsView.ts';
 import type { ViewId } from './viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
@@ -25,6 +26,7 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
 export function App() {
   const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
   const { file, view, history, importError, testSnapshot, opened } = state;
+  useFocusFollowsView(view, history);
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(

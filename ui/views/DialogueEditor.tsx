@@ -1,4 +1,4 @@
-import { useCallback, type Dispatch, type SetStateAction } from 'react';
+import { useCallback, useLayoutEffect, useRef, type Dispatch, type SetStateAction } from 'react';
 import {
   addResponse,
   updateNodeField,
@@ -29,6 +29,12 @@ export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
   const nodeId = history[history.length - 1] ?? file.rootId;
   const node = file.tree.get(nodeId);
   const npcName = file.metadata.get('NPCName') ?? '';
+  const panelContent = useRef<HTMLDivElement>(null);
+
+  // A move along the path shows the new node from its top, not at the old node's scroll position.
+  useLayoutEffect(() => {
+    panelContent.current?.parentElement?.scrollTo({ top: 0, left: 0 });
+  }, [history]);
 
   // Handlers change only with the node, so the memoised responses skip keystrokes elsewhere.
   const onLineChange = useCallback(
@@ -71,7 +77,7 @@ export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
   const onSuggest = () => suggestion.suggest(file.tree, history, npcName === '' ? 'NPC' : npcName);
 
   return (
-    <div className="dialogue-editor">
+    <div className="dialogue-editor" ref={panelContent}>
       <EditorHeader
         nodeId={nodeId}
         canGoBack={history.length > 1}

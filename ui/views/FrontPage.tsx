@@ -1,6 +1,7 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import './frontPage.css';
 import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
+import { useMoreBelow } from './useMoreBelow.ts';
 import type { ViewId } from './viewIds.ts';
 
 interface Props {
@@ -16,6 +17,8 @@ interface Props {
 export function FrontPage({ setView, onImport, importError, onNew, onResume }: Props) {
   const picker = useDialogueFilePicker(onImport);
   const errorRef = useRef<HTMLParagraphElement>(null);
+  const [page, setPage] = useState<HTMLDivElement | null>(null);
+  const moreBelow = useMoreBelow(page);
 
   // In a small window the line sits below the fold; a failed load must not go unseen.
   useEffect(() => {
@@ -23,7 +26,7 @@ export function FrontPage({ setView, onImport, importError, onNew, onResume }: P
   }, [importError]);
 
   return (
-    <div className="page-container">
+    <div className="page-container" ref={setPage}>
       <div className="front-page-content">
         <h1 className="font-special-elite">Welcome to the KVX</h1>
         <p>Cinderwake Dialogue Creator - Novaro Edition</p>
@@ -61,6 +64,8 @@ export function FrontPage({ setView, onImport, importError, onNew, onResume }: P
         <p>This terminal is the property of Termak Industries.</p>
         <p>Unauthorized access is strictly prohibited.</p>
       </div>
+      {/* In a low window entries or the note lie below the fold: say so at the bottom edge. */}
+      {moreBelow && <div className="scroll-cue" aria-hidden="true" />}
     </div>
   );
 }

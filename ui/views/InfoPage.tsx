@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { ArrowLeftIcon } from './icons.tsx';
 import './infoPages.css';
 import type { ViewId } from './viewIds.ts';
@@ -11,6 +11,7 @@ interface Props {
 
 /** The frame shared by the read-only pages: a back button, the title, scrolling content. */
 export function InfoPage({ title, setView, children }: Props) {
+  const titleId = useId();
   return (
     <div className="page-container">
       <div className="page-header">
@@ -18,9 +19,14 @@ export function InfoPage({ title, setView, children }: Props) {
           <ArrowLeftIcon />
           <span>Main Menu</span>
         </button>
-        <h3 className="font-special-elite">{title}</h3>
+        <h3 className="font-special-elite" id={titleId}>
+          {title}
+        </h3>
       </div>
-      <div className="page-content">{children}</div>
+      {/* A tab stop of its own, so the keyboard can scroll what the mouse wheel scrolls. */}
+      <div className="page-content" role="region" aria-labelledby={titleId} tabIndex={0}>
+        {children}
+      </div>
     </div>
   );
 }

@@ -34,3 +34,12 @@ export async function openNewDialogue(page: Page): Promise<void> {
 export async function typeLine(page: Page, line: string): Promise<void> {
   await page.getByLabel('NPC Line').fill(line);
 }
+
+/**
+ * The flow chart's box of node `id`. A box is named by the text it shows, which ends in
+ * "ID: " and the identifier.
+ */
+export const flowBox = (page: Page, id: string) =>
+  page
+    .locator('.visualizer-wrapper svg')
+    .getByRole('button', { name: new RegExp(`ID: ${id.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) });
