@@ -50,7 +50,8 @@ test.describe('export notice', () => {
   test.beforeEach(async ({ page }) => {
     const start = new Date(2077, 4, 1, 12, 0, 0).getTime();
     await page.clock.install({ time: start });
-    await page.clock.pauseAt(start + 1000);
+    // Far enough ahead that a slow start has not run past it (pausing in the past is refused).
+    await page.clock.pauseAt(start + 60_000);
   });
 
   test('a plain browser shows none: the page stays as it was', async ({ page }) => {
