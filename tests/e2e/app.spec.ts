@@ -20,7 +20,8 @@ const footerClock = (page: Page) => page.locator('.footer-content span').nth(2);
 /** Stops the page's clock at the given local time; it then moves only by `clock.runFor`. */
 async function stopClockAt(page: Page, ...time: [number, number, number, number, number, number]) {
   const at = new Date(...time);
-  await page.clock.install({ time: at.getTime() - 1000 });
+  // Far enough behind that a slow start has not run past it (pausing in the past is refused).
+  await page.clock.install({ time: at.getTime() - 60_000 });
   await page.clock.pauseAt(at);
 }
 
