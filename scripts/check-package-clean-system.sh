@@ -67,26 +67,33 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Runs a command inside the root: a private mount namespace pivots into it with proc, sys, dev
-# and a fresh /dev/shm, and a PID namespace ends every process the command leaves behind.
-# (A pivot, unlike chroot, also lets the web engine's sandbox make its user namespaces.)
+# Runs a command inside the root: a private mount namespace pivots into it with proc, sys, dev,
+# a fresh /dev/shm and, once Xvfb runs, its socket; a PID namespace ends every process the
+# command leaves behind. (A pivot, unlike chroot, lets the web engine's sandbox make its user
+# namespaces; the sandbox has no network, so the X socket has to be a file it can bind.)
+x_socket=
 in_root() {
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -euc '
-    root=$1 cache=$2
-    shift 2
+    root=$1 cache=$2 x_socket=$3
+    shift 3
     mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o nosuid,nodev,mode=1777 shm "$root/dev/shm"
     if [ -n "$cache" ]; then mount --bind "$cache" "$root/var/cache/apt/archives"; fi
+    if [ -n "$x_socket" ]; then
+      mkdir -p -m 1777 "$root${x_socket%/*}"
+      touch "$root$x_socket"
+      mount --bind "$x_socket" "$root$x_socket"
+    fi
     cd "$root"
     mkdir -p .host
     pivot_root . .host
     umount -l /.host
     rmdir /.host
     exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
-  ' in-root "$root" "$cache" "$@"
+  ' in-root "$root" "$cache" "$x_socket" "$@"
 }
 
 # Runs a step with its output in a log, shown when the step fails.
@@ -147,8 +154,9 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
+x_socket=/tmp/.X11-unix/X$display
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for ((i = 0; i < 100; i++)); do
@@ -157,7 +165,6 @@ for ((i = 0; i < 100; i++)); do
 done
 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
 
-# The X server listens on an abstract socket as well, which reaches into the root.
 in_root setpriv --reuid="$user" --regid="$user" --init-groups \
   env HOME="/home/$user" USER="$user" LOGNAME="$user" DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="/run/user/$uid" \
   /bin/sh -c "exec $command" >"$work/program.log" 2>&1 &
