@@ -6,6 +6,7 @@
 #include "file_chooser.hpp"
 #include "navigation_guard.hpp"
 #include "rendering.hpp"
+#include "scanline_overlay.hpp"
 #include "scheme_handler.hpp"
 
 #include <gtk/gtk.h>
@@ -80,7 +81,11 @@ Status runWebWindow(const WebWindowSpec& spec) {
         gtk_window_set_icon(GTK_WINDOW(window), icon);
         g_object_unref(icon);
     }
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view));
+    ScanlineOverlayState scanlines;
+    drawScanlinesOverView(GTK_OVERLAY(overlay), view, scanlines);
+    gtk_container_add(GTK_CONTAINER(window), overlay);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     // window.close() from the page, or WebDriver ending its session.
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);

@@ -5,7 +5,6 @@
 #include <system_error>
 
 namespace kvx::platform {
-namespace {
 
 bool hasGpuRenderNode() {
     std::error_code error;
@@ -15,8 +14,6 @@ bool hasGpuRenderNode() {
     }
     return false; // no /dev/dri at all: no GPU driver
 }
-
-} // namespace
 
 void compositeOnlyWithGpu(WebKitWebView* view) {
     if (hasGpuRenderNode())
