@@ -146,6 +146,23 @@ export async function closeWindow(session: XSession, id: string): Promise<void> 
   await x(session, 'wmctrl', ['-i', '-c', id]);
 }
 
+/** The window as the X server shows it, as 8-bit RGB. */
+export async function screenshotPixels(
+  session: XSession,
+  id: string,
+): Promise<{ width: number; height: number; rgb: Buffer }> {
+  const { width, height } = await windowGeometry(session, id);
+  const { stdout } = await run('import', ['-window', id, '-depth', '8', 'rgb:-'], {
+    env: session.env,
+    timeout: 10_000,
+    encoding: 'buffer',
+    maxBuffer: width * height * 3 + 1024,
+  });
+  if (stdout.length !== width * height * 3)
+    throw new Error(`a ${width} x ${height} screenshot came as ${stdout.length} bytes`);
+  return { width, height, rgb: stdout };
+}
+
 /** Saves a PNG of the window as the X server shows it (compositing, blur and animation included). */
 export async function screenshotWindow(session: XSession, id: string, file: string): Promise<void> {
   await x(session, 'import', ['-window', id, file]);
