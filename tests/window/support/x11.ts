@@ -8,6 +8,8 @@ const run = promisify(execFile);
 /** A private X server with openbox managing it. */
 export interface XSession {
   readonly display: string;
+  /** The X server's process: it does the drawing that clients send it. */
+  readonly serverPid: number;
   readonly env: NodeJS.ProcessEnv;
   close(): Promise<void>;
 }
@@ -38,6 +40,7 @@ export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<X
   const started: Started[] = [server];
   const session: XSession = {
     display,
+    serverPid: server.pid,
     env,
     close: async () => {
       for (const item of started.reverse()) await stop(item);
