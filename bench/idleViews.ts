@@ -35,6 +35,8 @@ export const WINDOW_SIZES = [
 const LARGE_SIZE = 10_000;
 /** Let the view settle (fonts fail, scripts finish, transitions end), then watch it this long. */
 const SETTLE_MS = 3000;
+/** Opening the large document leaves the engine collecting garbage for a few seconds more. */
+const LARGE_SETTLE_MS = 12_000;
 const WATCH_MS = 4000;
 
 export interface IdleFigure {
@@ -61,8 +63,12 @@ async function resize(xs: XSession, id: string, width: number, height: number) {
   });
 }
 
-async function watch(xs: XSession, pids: () => number[]): Promise<IdleFigure> {
-  await pause(SETTLE_MS);
+async function watch(
+  xs: XSession,
+  pids: () => number[],
+  settleMs = SETTLE_MS,
+): Promise<IdleFigure> {
+  await pause(settleMs);
   return idleCpu(pids(), xs.serverPid, WATCH_MS);
 }
 
