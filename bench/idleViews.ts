@@ -124,7 +124,7 @@ async function measureHost(
       table,
       row(`editor, ${LARGE_SIZE.toLocaleString('en')} nodes`),
       sizeName(size),
-      await watch(xs, pids),
+      await watch(xs, pids, LARGE_SETTLE_MS),
     );
     await session.close();
   } finally {
