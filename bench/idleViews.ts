@@ -35,8 +35,12 @@ export const WINDOW_SIZES = [
 const LARGE_SIZE = 10_000;
 /** Let the view settle (fonts fail, scripts finish, transitions end), then watch it this long. */
 const SETTLE_MS = 3000;
-/** Opening the large document leaves the engine collecting garbage for a few seconds more. */
-const LARGE_SETTLE_MS = 12_000;
+/**
+ * Opening the large document keeps the engine busy (painting, collecting garbage) for a while after
+ * the chart is there, longer on a loaded machine: wait at least this long, then until two
+ * successive samples agree, for at most a minute.
+ */
+const LARGE_SETTLE_MS = 8_000;
 const WATCH_MS = 4000;
 
 export interface IdleFigure {
@@ -67,8 +71,17 @@ async function watch(
   xs: XSession,
   pids: () => number[],
   settleMs = SETTLE_MS,
+  steady = false,
 ): Promise<IdleFigure> {
   await pause(settleMs);
+  if (steady) {
+    let last = (await idleCpu(pids(), xs.serverPid, 2000)).program;
+    for (let waited = 0; waited < 60_000; waited += 2000) {
+      const now = (await idleCpu(pids(), xs.serverPid, 2000)).program;
+      if (Math.abs(now - last) < 2) break;
+      last = now;
+    }
+  }
   return idleCpu(pids(), xs.serverPid, WATCH_MS);
 }
 
@@ -124,7 +137,7 @@ async function measureHost(
       table,
       row(`editor, ${LARGE_SIZE.toLocaleString('en')} nodes`),
       sizeName(size),
-      await watch(xs, pids, LARGE_SETTLE_MS),
+      await watch(xs, pids, LARGE_SETTLE_MS, true),
     );
     await session.close();
   } finally {
