@@ -219,8 +219,11 @@ test.describe('keyboard', () => {
     const nextId = await editTwoNodes(page);
     await button(page, '[ Main Menu ]').click();
     await expectFrontPage(page);
+    // Arriving on the front page puts focus on its first entry: the way back.
+    await expect(resume(page)).toBeFocused();
 
-    // Wherever focus stands now, tabbing forward meets the entry before any other in the menu.
+    // From the top of the page, tabbing forward meets the entry before any other in the menu.
+    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
     const focusedText = () => page.evaluate(() => document.activeElement?.textContent ?? '');
     const met: string[] = [];
     for (let presses = 0; presses < 12 && !met.includes(RESUME); presses += 1) {
