@@ -6,6 +6,7 @@
 #include <system_error>
 
 namespace kvx::platform {
+namespace {
 
 bool hasGpuRenderNode() {
     std::error_code error;
@@ -15,6 +16,8 @@ bool hasGpuRenderNode() {
     }
     return false; // no /dev/dri at all: no GPU driver
 }
+
+} // namespace
 
 void compositeOnlyWithGpu(WebKitWebView* view) {
     if (hasGpuRenderNode())
