@@ -137,7 +137,9 @@ test.describe('export notice', () => {
     await expect(status(page)).toHaveText('');
     expect(await postedToHost(page)).toEqual([]);
 
-    // The dismissed notice had focus and the pointer: neither may hold the next one.
+    // The dismissed notice had focus and the pointer: neither may hold the next one. The pointer
+    // moves off where the notice stood (one resting over the new notice rightly holds it).
+    await page.mouse.move(1, 1);
     await report(page, SAVED);
     await page.clock.runFor(8100);
     await expect(status(page)).toHaveText('');
