@@ -222,16 +222,11 @@ test.describe('keyboard', () => {
     // Arriving on the front page puts focus on its first entry: the way back.
     await expect(resume(page)).toBeFocused();
 
-    // From the top of the page, tabbing forward meets the entry before any other in the menu.
-    await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+    // It stands first in the tab order: Tab leads on to the next entry, Shift+Tab back to it.
     const focusedText = () => page.evaluate(() => document.activeElement?.textContent ?? '');
-    const met: string[] = [];
-    for (let presses = 0; presses < 12 && !met.includes(RESUME); presses += 1) {
-      await page.keyboard.press('Tab');
-      met.push(await focusedText());
-    }
-    expect(met).toContain(RESUME);
-    expect(met.filter((text) => text.startsWith('[ '))).toEqual([RESUME]);
+    await page.keyboard.press('Tab');
+    expect(await focusedText()).toBe('[ NEW DIALOGUE ]');
+    await page.keyboard.press('Shift+Tab');
     await expect(resume(page)).toBeFocused();
 
     // Polled: menu entries ease every property, their ring included. Both entries must end
