@@ -134,22 +134,7 @@ async function startWindow(binary: string): Promise<App> {
     pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
     pressKey: async () => session.sendKeys(await session.find('#line'), 'x'),
     clickButton: async (caption) => session.click(await session.findButton(caption)),
-    clickAt: async (cx, cy) => {
-      await session.command('POST', '/actions', {
-        actions: [
-          {
-            type: 'pointer',
-            id: 'mouse',
-            parameters: { pointerType: 'mouse' },
-            actions: [
-              { type: 'pointerMove', x: cx, y: cy, origin: 'viewport' },
-              { type: 'pointerDown', button: 0 },
-              { type: 'pointerUp', button: 0 },
-            ],
-          },
-        ],
-      });
-    },
+    clickAt: (cx, cy) => session.clickAt(cx, cy),
     memoryMiB: () =>
       processesOf(home, { except: [driver.process.pid] }).reduce((sum, pid) => sum + pss(pid), 0) /
       1024,

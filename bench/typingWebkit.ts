@@ -44,20 +44,7 @@ async function clickBox(session: Session, id: string) {
      return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
     [id],
   );
-  await session.command('POST', '/actions', {
-    actions: [
-      {
-        type: 'pointer',
-        id: 'mouse',
-        parameters: { pointerType: 'mouse' },
-        actions: [
-          { type: 'pointerMove', x, y, origin: 'viewport' },
-          { type: 'pointerDown', button: 0 },
-          { type: 'pointerUp', button: 0 },
-        ],
-      },
-    ],
-  });
+  await session.clickAt(x, y);
 }
 
 async function measureTyping(session: Session): Promise<Figures> {

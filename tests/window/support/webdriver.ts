@@ -127,6 +127,24 @@ export class Session {
     await this.command('POST', `/element/${element}/click`, {});
   }
 
+  /** A real click, pressed and released at this point of the viewport. */
+  async clickAt(x: number, y: number): Promise<void> {
+    await this.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', x, y, origin: 'viewport' },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ],
+    });
+  }
+
   /** Types into the element; for a file input, `text` is the path of the file to pick. */
   async sendKeys(element: string, text: string): Promise<void> {
     await this.reveal(element);
