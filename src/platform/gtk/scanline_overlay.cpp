@@ -39,8 +39,9 @@ void addStripes(cairo_t* cr, const ScanlineMotion& motion, double left, double t
 
 // Copies the part of the frame being drawn that lies under the stripes (the view, so far) into
 // `state.under`. On X11 both are pixmaps of the X server, so this costs the process next to nothing.
-void keepWhatIsUnder(ScanlineOverlayState& state, GtkWidget* stripes, cairo_t* cr, double left, double top,
-                     double right, double bottom) {
+// Only the clip's own rectangles hold the new frame: the rest of their bounding box (between two
+// separate changes, say) is whatever the buffer held before, often black.
+void keepWhatIsUnder(ScanlineOverlayState& state, GtkWidget* stripes, cairo_t* cr) {
     const int width = gtk_widget_get_allocated_width(stripes);
     const int height = gtk_widget_get_allocated_height(stripes);
     if (state.under == nullptr || width != state.underWidth || height != state.underHeight) {
@@ -50,26 +51,41 @@ void keepWhatIsUnder(ScanlineOverlayState& state, GtkWidget* stripes, cairo_t* c
                                                         std::max(width, 1), std::max(height, 1));
         state.underWidth = width;
         state.underHeight = height;
-        state.underComplete = false;
+        const cairo_rectangle_int_t whole{0, 0, width, height};
+        if (state.notYetCopied != nullptr)
+            cairo_region_destroy(state.notYetCopied);
+        state.notYetCopied = cairo_region_create_rectangle(&whole);
+    }
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    if (clip->status != CAIRO_STATUS_SUCCESS) { // a clip that is no set of rectangles: copy nothing
+        cairo_rectangle_list_destroy(clip);
+        return;
     }
     double originX = 0, originY = 0;
     cairo_user_to_device(cr, &originX, &originY);
     cairo_t* copy = cairo_create(state.under);
-    cairo_rectangle(copy, left, top, right - left, bottom - top);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& box = clip->rectangles[i];
+        cairo_rectangle(copy, box.x, box.y, box.width, box.height);
+        const cairo_rectangle_int_t covered{int(std::ceil(box.x)), int(std::ceil(box.y)),
+                                            int(std::floor(box.x + box.width)) - int(std::ceil(box.x)),
+                                            int(std::floor(box.y + box.height)) - int(std::ceil(box.y))};
+        if (covered.width > 0 && covered.height > 0)
+            cairo_region_subtract_rectangle(state.notYetCopied, &covered);
+    }
+    cairo_rectangle_list_destroy(clip);
     cairo_clip(copy);
     cairo_set_source_surface(copy, cairo_get_target(cr), -originX, -originY);
     cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
     cairo_paint(copy);
     cairo_destroy(copy);
-    if (left <= 0 && top <= 0 && right >= width && bottom >= height)
-        state.underComplete = true;
 }
 
 gboolean drawStripes(GtkWidget* stripes, cairo_t* cr, gpointer data) {
     auto& state = *static_cast<ScanlineOverlayState*>(data);
     double left = 0, top = 0, right = 0, bottom = 0;
     cairo_clip_extents(cr, &left, &top, &right, &bottom);
-    keepWhatIsUnder(state, stripes, cr, left, top, right, bottom);
+    keepWhatIsUnder(state, stripes, cr);
     addStripes(cr, state.motion, left, top, right, bottom);
     return FALSE;
 }
@@ -105,7 +121,8 @@ gboolean step(gpointer data) {
     GdkWindow* window = gtk_widget_get_window(stripes);
     const bool onScreen = window != nullptr && gdk_window_is_viewable(window);
     if (state.motion.advance(seconds, height) && onScreen) {
-        if (state.underComplete && width == state.underWidth && height == state.underHeight)
+        if (state.notYetCopied != nullptr && cairo_region_is_empty(state.notYetCopied) &&
+            width == state.underWidth && height == state.underHeight)
             redrawFromCopy(state);
         else
             gtk_widget_queue_draw(stripes);
@@ -149,6 +166,8 @@ ScanlineOverlayState::~ScanlineOverlayState() {
     stop(*this);
     if (under != nullptr)
         cairo_surface_destroy(under);
+    if (notYetCopied != nullptr)
+        cairo_region_destroy(notYetCopied);
 }
 
 void drawScanlinesOverView(GtkOverlay* overlay, WebKitWebView* view, ScanlineOverlayState& state) {
@@ -156,6 +175,9 @@ void drawScanlinesOverView(GtkOverlay* overlay, WebKitWebView* view, ScanlineOve
         return;
     hideScanlinesOfPage(view);
     GtkWidget* stripes = gtk_drawing_area_new();
+    // Drawn into the overlay's own window for it, which lets pointer events through to the view.
+    // A window of the drawing area's own, inside that one, would take every click.
+    gtk_widget_set_has_window(stripes, FALSE);
     state.stripes = stripes;
     gtk_widget_set_can_focus(stripes, FALSE);
     g_signal_connect(stripes, "draw", G_CALLBACK(drawStripes), &state);

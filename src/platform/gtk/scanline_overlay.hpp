@@ -19,7 +19,9 @@ struct ScanlineOverlayState {
     cairo_surface_t* under = nullptr;
     int underWidth = 0;
     int underHeight = 0;
-    bool underComplete = false; // every pixel of `under` has been drawn since its size changed
+    // What of `under` has not been copied since its size changed; moving the stripes redraws
+    // from the copy only once this is empty.
+    cairo_region_t* notYetCopied = nullptr;
 
     ScanlineOverlayState() = default;
     ScanlineOverlayState(const ScanlineOverlayState&) = delete;
