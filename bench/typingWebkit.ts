@@ -129,7 +129,7 @@ async function main() {
     const add = await session.findButton('Add Response');
     for (let i = 0; i < 2; i++) await session.click(add);
     const leaves = await session.execute<string[]>(
-      "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').slice(5));",
+      "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').split('ID: ').pop());",
     );
     const smallClicks = await measureClicks(session, [leaves[0]!, leaves[1]!]);
 
