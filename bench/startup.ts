@@ -3,17 +3,26 @@
  *
  *   npx tsx bench/startup.ts [runs]        (default 5 runs each, after one warm-up run)
  *
+ *   npx tsx bench/startup.ts [runs] [view rounds]
+ *
  * Prints the median time from process start to the first painted frame (the first screenshot of the
  * window that is not one flat colour), the median CPU that all the program's processes (UI, web and
  * network processes) burn while the page just sits there (its animations drawing), their median
  * total memory (PSS) once the page has painted, the ratios, and the sizes of the embedded resource
  * table. KVX_HOST_BINARY / KVX_BUILD_DIR pick the build (default build/).
+ *
+ * Then, through WebDriver and the automation build (KVX_AUTOMATION_BINARY, default
+ * build-automation/kvx-novaro), the idle CPU of each view at 800 x 600 and 1600 x 1000, with the
+ * X server's share apart, over `view rounds` rounds (ranges when more than one).
+ * KVX_BASELINE_AUTOMATION_BINARY adds an older automation build measured in turn with it.
  */
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { poll } from '../tests/window/support/poll.ts';
+import { measureIdleViews, printIdleTable } from './idleViews.ts';
+import { cpuTicks, processTree, TICKS_PER_SECOND } from './processCpu.ts';
 import { exitOf, start, stopAll } from '../tests/window/support/processes.ts';
 import {
   closeWindow,
@@ -24,53 +33,20 @@ import {
 } from '../tests/window/support/x11.ts';
 
 const runs = Number(process.argv[2] ?? 5);
+const viewRounds = Number(process.argv[3] ?? 1);
 const buildDir = resolve(process.env.KVX_BUILD_DIR ?? 'build');
 const hostBinary = resolve(process.env.KVX_HOST_BINARY ?? join(buildDir, 'kvx-novaro'));
 const bareBinary = join(buildDir, 'kvx-bare-window');
+const automationBinary = resolve(
+  process.env.KVX_AUTOMATION_BINARY ?? 'build-automation/kvx-novaro',
+);
+const baselineBinary = process.env.KVX_BASELINE_AUTOMATION_BINARY;
 
 interface Sample {
   firstPaintMs: number;
   idleCpuPercent: number;
   memoryKiB: number;
 }
-
-/** All processes whose ancestry leads to `root`, root included. */
-function processTree(root: number): number[] {
-  const parents = new Map<number, number>();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      // The command name may hold blanks and parentheses: the fields start after the last ')'.
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      parents.set(Number(name), Number(fields[1]));
-    } catch {
-      // ended meanwhile
-    }
-  }
-  const tree = [root];
-  for (let i = 0; i < tree.length; i += 1) {
-    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
-  }
-  return tree;
-}
-
-/** User and system CPU time used so far by the processes, in clock ticks (1/100 s here). */
-function cpuTicks(pids: number[]): number {
-  let ticks = 0;
-  for (const pid of pids) {
-    try {
-      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);
-    } catch {
-      // ended meanwhile
-    }
-  }
-  return ticks;
-}
-
-const TICKS_PER_SECOND = 100;
 
 /** Proportional set size: shared pages are split among the processes that share them. */
 function pssKiB(pid: number): number {
@@ -190,6 +166,12 @@ async function main(): Promise<void> {
   console.log(
     `  ${'total'.padEnd(32)} ${String(stored).padStart(8)} stored ${String(decoded).padStart(9)} decoded (reference: 83089 stored for 377018 decoded)`,
   );
+
+  if (!existsSync(automationBinary))
+    throw new Error(`${automationBinary} is missing: build the automation host`);
+  const hosts = [{ label: 'kvx-novaro', binary: automationBinary }];
+  if (baselineBinary) hosts.push({ label: 'baseline', binary: resolve(baselineBinary) });
+  printIdleTable(await measureIdleViews(hosts, bareBinary, viewRounds));
 }
 
 await main();

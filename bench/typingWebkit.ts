@@ -1,21 +1,28 @@
-// The typing figures of bench/typing.ts in the engine the product ships with: WebKitGTK's
-// MiniBrowser under a private X server, driven through WebKitWebDriver. Key presses and
-// clicks come from the driver as real input, and the page measures from the input event
-// to the frame after it, as in the Chromium bench.
-// Build the page first, then run:
+// The typing figures of bench/typing.ts in the engine the product ships with, driven through
+// WebKitWebDriver under a private X server: either WebKitGTK's MiniBrowser showing the page from
+// a local server, or the real program (its automation build, which renders like the release
+// build, the page built in). Key presses and clicks come from the driver as real input, and the
+// page measures from the input event to the frame after it, as in the Chromium bench.
+// Build the page (and for `host` the automation build) first, then run:
 //   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typingWebkit.ts
+//   npx tsx bench/typingWebkit.ts host [nodes]     (default 10,000; KVX_AUTOMATION_BINARY picks the build)
 import { spawn } from 'node:child_process';
-import { mkdtemp, writeFile } from 'node:fs/promises';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { Session, startDriver } from '../tests/window/support/webdriver.ts';
+import { automationBinary, requireBinary } from '../tests/window/support/binaries.ts';
+import { START_PAGE } from '../tests/window/support/page.ts';
 import { generateDocument } from './flowDocuments.ts';
 import { INSTALL_PROBE, printTypingTable, type Figures } from './typingProbe.ts';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
-const LARGE_SIZE = 5_000;
+const [target = 'minibrowser', sizeArgument] = process.argv.slice(2);
+if (target !== 'minibrowser' && target !== 'host')
+  throw new Error(`usage: npx tsx bench/typingWebkit.ts [minibrowser|host] [nodes]`);
+const LARGE_SIZE = Number(sizeArgument ?? (target === 'host' ? 10_000 : 5_000));
 const KEY_PRESSES = 40;
 const CLICKS = 20;
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -26,9 +33,11 @@ async function takeFigures(session: Session): Promise<Figures> {
   );
 }
 
-async function waitFor(session: Session, script: string, what: string) {
-  for (let i = 0; i < 300; i++) {
-    if (await session.execute<boolean>(script)) return;
+async function waitFor(session: Session, script: string, what: string, timeoutMs = 30_000) {
+  const deadline = Date.now() + timeoutMs;
+  while (Date.now() < deadline) {
+    // A page busy with a long frame (opening a large document) lets the call time out: ask again.
+    if (await session.execute<boolean>(script).catch(() => false)) return;
     await pause(100);
   }
   throw new Error(`timed out waiting for ${what}`);
@@ -96,13 +105,17 @@ async function main() {
   const folder = await mkdtemp(join(tmpdir(), 'kvx-typing-'));
   const largeFile = join(folder, 'generated.npd');
   await writeFile(largeFile, writeDialogueScript(generateDocument('branching chains', LARGE_SIZE)));
-  const server = await startPageServer(process.env.KVX_DIST ?? 'dist');
+  const server =
+    target === 'host' ? undefined : await startPageServer(process.env.KVX_DIST ?? 'dist');
   const x = await startXServer();
-  const driver = await startDriver(x.env);
-  const session = await Session.create(driver, MINIBROWSER, ['--automation']);
+  // The program gets an empty key and a home of its own, as in the window tests.
+  const home = await mkdtemp(join(tmpdir(), 'kvx-typing-home-'));
+  const driver = await startDriver({ ...x.env, HOME: home, API_KEY: '' });
+  const binary = target === 'host' ? requireBinary(automationBinary) : MINIBROWSER;
+  const session = await Session.create(driver, binary, ['--automation']);
   try {
     await session.command('POST', '/window/rect', { width: 800, height: 600 });
-    await session.navigate(server.url);
+    await session.navigate(server?.url ?? START_PAGE);
     await waitFor(session, 'return document.querySelector(".menu-button") !== null;', 'the menu');
     await session.click(await session.findButton('[ NEW DIALOGUE ]'));
     await waitFor(session, currentNodeIs('root'), 'the editor');
@@ -116,7 +129,7 @@ async function main() {
     const add = await session.findButton('Add Response');
     for (let i = 0; i < 2; i++) await session.click(add);
     const leaves = await session.execute<string[]>(
-      "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').slice(5));",
+      "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').split('ID: ').pop());",
     );
     const smallClicks = await measureClicks(session, [leaves[0]!, leaves[1]!]);
 
@@ -126,13 +139,19 @@ async function main() {
       session,
       `return document.querySelectorAll('g.flow-node').length === ${LARGE_SIZE};`,
       'the large document',
+      300_000,
     );
     await session.execute(INSTALL_PROBE);
-    const largeClicks = await measureClicks(session, ['n2550', 'n4999']);
+    const largeClicks = await measureClicks(session, [
+      `n${LARGE_SIZE / 2 + 50}`,
+      `n${LARGE_SIZE - 1}`,
+    ]);
     const largeTyping = await measureTyping(session);
 
     printTypingTable(
-      'WebKitGTK MiniBrowser, median milliseconds from the input event',
+      target === 'host'
+        ? `${binary} at 800 x 600, median milliseconds from the input event`
+        : 'WebKitGTK MiniBrowser, median milliseconds from the input event',
       LARGE_SIZE,
       { typing: smallTyping, clicks: smallClicks },
       { typing: largeTyping, clicks: largeClicks },
@@ -141,7 +160,8 @@ async function main() {
     await session.close().catch(() => undefined);
     await driver.close();
     x.close();
-    await server.close();
+    await server?.close();
+    await rm(home, { recursive: true, force: true });
   }
 }
 

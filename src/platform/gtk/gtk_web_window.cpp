@@ -8,6 +8,7 @@
 #include "navigation_guard.hpp"
 #include "permissions.hpp"
 #include "rendering.hpp"
+#include "scanline_overlay.hpp"
 #include "scheme_handler.hpp"
 #include "web_context.hpp"
 
@@ -90,7 +91,11 @@ Status runWebWindow(const WebWindowSpec& spec) {
         gtk_window_set_icon(GTK_WINDOW(window), icon);
         g_object_unref(icon);
     }
-    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    GtkWidget* overlay = gtk_overlay_new();
+    gtk_container_add(GTK_CONTAINER(overlay), GTK_WIDGET(view));
+    ScanlineOverlayState scanlines;
+    drawScanlinesOverView(GTK_OVERLAY(overlay), view, scanlines);
+    gtk_container_add(GTK_CONTAINER(window), overlay);
     // window.close() from the page, or WebDriver ending its session.
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
 

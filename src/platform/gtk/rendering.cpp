@@ -6,7 +6,6 @@
 #include <system_error>
 
 namespace kvx::platform {
-namespace {
 
 bool hasGpuRenderNode() {
     std::error_code error;
@@ -16,8 +15,6 @@ bool hasGpuRenderNode() {
     }
     return false; // no /dev/dri at all: no GPU driver
 }
-
-} // namespace
 
 void compositeOnlyWithGpu(WebKitWebView* view) {
     if (hasGpuRenderNode())

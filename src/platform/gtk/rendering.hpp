@@ -4,6 +4,9 @@
 
 namespace kvx::platform {
 
+// True when the machine has a GPU driver to render with (a DRM render node).
+bool hasGpuRenderNode();
+
 // Without a GPU, WebKit's compositor runs on Mesa's software rasteriser: the first frame waits
 // about 3 s for it to start and compile its shaders, and every animation frame then costs more
 // than painting the page directly on the CPU. So the view composites only when the machine has a

@@ -8,6 +8,8 @@ const run = promisify(execFile);
 /** A private X server with openbox managing it. */
 export interface XSession {
   readonly display: string;
+  /** The X server's process: it does the drawing that clients send it. */
+  readonly serverPid: number;
   readonly env: NodeJS.ProcessEnv;
   close(): Promise<void>;
 }
@@ -38,6 +40,7 @@ export async function startXSession({ screen = '1280x1024x24' } = {}): Promise<X
   const started: Started[] = [server];
   const session: XSession = {
     display,
+    serverPid: server.pid,
     env,
     close: async () => {
       for (const item of started.reverse()) await stop(item);
@@ -144,6 +147,23 @@ export async function windowIconSizes(session: XSession, id: string): Promise<st
 /** Closes the window the way its close button does: through the window manager. */
 export async function closeWindow(session: XSession, id: string): Promise<void> {
   await x(session, 'wmctrl', ['-i', '-c', id]);
+}
+
+/** The window as the X server shows it, as 8-bit RGB. */
+export async function screenshotPixels(
+  session: XSession,
+  id: string,
+): Promise<{ width: number; height: number; rgb: Buffer }> {
+  const { width, height } = await windowGeometry(session, id);
+  const { stdout } = await run('import', ['-window', id, '-depth', '8', 'rgb:-'], {
+    env: session.env,
+    timeout: 10_000,
+    encoding: 'buffer',
+    maxBuffer: width * height * 3 + 1024,
+  });
+  if (stdout.length !== width * height * 3)
+    throw new Error(`a ${width} x ${height} screenshot came as ${stdout.length} bytes`);
+  return { width, height, rgb: stdout };
 }
 
 /** Saves a PNG of the window as the X server shows it (compositing, blur and animation included). */
