@@ -108,7 +108,9 @@ async function measureSmall(browser: Browser, url: string): Promise<TypingRun> {
   for (let i = 0; i < 2; i++) await small.getByRole('button', { name: 'Add Response' }).click();
   const leaves = await small
     .locator('g.flow-node')
-    .evaluateAll((boxes) => boxes.slice(1).map((box) => box.getAttribute('aria-label')!.split('ID: ').pop()!));
+    .evaluateAll((boxes) =>
+      boxes.slice(1).map((box) => box.getAttribute('aria-label')!.split('ID: ').pop()!),
+    );
   const clicks = await measureClicks(small, [leaves[0]!, leaves[1]!]);
   await small.close();
   return { typing, clicks };
