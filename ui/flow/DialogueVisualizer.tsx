@@ -122,6 +122,8 @@ function useElementSize(element: Element | null): ElementSize | null {
   useLayoutEffect(() => {
     if (element === null) return;
     const measure = () => {
+      // A hidden chart has no box to measure; it keeps its size for when it shows again.
+      if (element.getClientRects().length === 0) return;
       const { width, height } = element.getBoundingClientRect();
       setSize((before) =>
         before !== null && before.width === width && before.height === height
