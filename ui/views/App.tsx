@@ -1,6 +1,6 @@
 import { useCallback, useReducer } from 'react';
 import { parseDialogueScript, type DialogueFile } from '../document/index.ts';
-import { DialogueVisualizer } from '../flow/DialogueVisualizer.tsx';
+import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
 import { PlayerView } from '../playtest/PlayerView.tsx';
 import { TestSetup } from '../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
@@ -106,8 +106,8 @@ export function App() {
               </div>
               <div className="panel-divider" />
               <div className="panel">
-                <DialogueVisualizer
-                  key={opened}
+                <DialogueChart
+                  documentKey={opened}
                   tree={file.tree}
                   rootId={file.rootId}
                   speakerName={file.metadata.get('NPCName')}
