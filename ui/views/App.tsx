@@ -108,6 +108,7 @@ export function App() {
               <div className="panel">
                 <DialogueChart
                   documentKey={opened}
+                  hidden={view !== 'editor'}
                   tree={file.tree}
                   rootId={file.rootId}
                   speakerName={file.metadata.get('NPCName')}
