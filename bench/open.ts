@@ -100,8 +100,13 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
       await page.locator('#line').focus();
       await page.keyboard.press('x');
     },
+    // By tag and text: a role query would work out the accessible name of every chart box
+    // (each a role=button) on the page's own thread, and that would count as the page's gap.
     clickButton: (caption) =>
-      page.getByRole('button', { name: caption, exact: true }).click({ timeout: 120_000 }),
+      page
+        .locator('button')
+        .filter({ hasText: new RegExp(`^${caption.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) })
+        .click({ timeout: 120_000 }),
     clickAt: (x, y) => page.mouse.click(x, y),
     memoryMiB: () => null,
     close: async () => {

@@ -154,3 +154,46 @@ describe('versions', () => {
     );
   });
 });
+
+describe('changedKeys', () => {
+  // 200 keys: more than three chunks of the stored values.
+  const base = KeyedMap.from(Array.from({ length: 200 }, (_, i) => [`k${i}`, i] as const));
+
+  test.each<[string, (map: KeyedMap<number>) => KeyedMap<number>, string[] | undefined]>([
+    ['nothing stored', (map) => map, []],
+    ['the value already there stored again', (map) => map.set('k5', 5), []],
+    ['one value replaced', (map) => map.set('k70', -1), ['k70']],
+    [
+      'values in several chunks, one twice',
+      (map) => map.set('k199', -1).set('k0', -1).set('k130', -1).set('k0', -2),
+      ['k0', 'k130', 'k199'],
+    ],
+    ['a value replaced and put back', (map) => map.set('k9', -1).set('k9', 9), []],
+    ['a key added', (map) => map.set('new', 0), undefined],
+  ])('%s', (_name, edit, expected) => {
+    const changed = edit(base).changedKeys(base);
+    expect(changed === undefined ? undefined : [...changed].sort()).toEqual(expected?.sort());
+  });
+
+  test('maps of separate builds, or of separate branches that added keys, are not compared', () => {
+    const twin = KeyedMap.from(base.entries());
+    expect(twin.changedKeys(base)).toBeUndefined();
+    const left = base.set('x', 1);
+    const right = base.set('y', 1);
+    expect(left.changedKeys(right)).toBeUndefined();
+    expect(left.set('k3', -1).changedKeys(left)).toEqual(['k3']);
+  });
+
+  test('any edits of values tell exactly the keys whose values differ', () => {
+    const step = fc.record({ key: fc.nat(199), value: fc.integer({ min: -3, max: 3 }) });
+    fc.assert(
+      fc.property(fc.array(step, { maxLength: 40 }), (steps) => {
+        let map = base;
+        for (const { key, value } of steps) map = map.set(`k${key}`, value);
+        const differing = base.keys().filter((k) => map.get(k) !== base.get(k));
+        expect([...map.changedKeys(base)!].sort()).toEqual([...differing].sort());
+        expect([...base.changedKeys(map)!].sort()).toEqual([...differing].sort());
+      }),
+    );
+  });
+});

@@ -1,5 +1,12 @@
 import { compareNumericKeys, insertNumericKey, isNumericKey } from './keyOrder.ts';
-import { vectorFrom, vectorGet, vectorPush, vectorSet, type SlotVector } from './slotVector.ts';
+import {
+  vectorChanges,
+  vectorFrom,
+  vectorGet,
+  vectorPush,
+  vectorSet,
+  type SlotVector,
+} from './slotVector.ts';
 
 export { isNumericKey } from './keyOrder.ts';
 
@@ -179,6 +186,22 @@ export class KeyedMap<V> {
     for (let slot = 0; slot < this.#size; slot++) appendKey(copy, registry.keys[slot] as string);
     appendKey(copy, key);
     return copy;
+  }
+
+  /**
+   * The keys whose values differ between this map and `other`, in no set order, when both
+   * hold the very same keys and come from one line of edits (one made from the other by
+   * replacing values); otherwise undefined. Costs a glance per few dozen keys plus the
+   * changed ones, so an edit can be followed without walking a large map.
+   */
+  changedKeys(other: KeyedMap<V>): string[] | undefined {
+    if (other.#registry !== this.#registry || other.#size !== this.#size) return undefined;
+    const keys = this.#registry.keys;
+    const changed: string[] = [];
+    vectorChanges(this.#values, other.#values, this.#size, (slot) =>
+      changed.push(keys[slot] as string),
+    );
+    return changed;
   }
 
   /** Keys in walk order. */

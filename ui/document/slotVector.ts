@@ -45,3 +45,27 @@ export function vectorFrom<V>(values: readonly V[]): SlotVector<V> {
   }
   return chunks;
 }
+
+/**
+ * Calls `visit` with every slot below `length` whose value differs between `a` and `b`.
+ * Chunks that two vectors of one line of edits share are passed over whole, so the cost is
+ * the number of chunks plus the values of the chunks that differ.
+ */
+export function vectorChanges<V>(
+  a: SlotVector<V>,
+  b: SlotVector<V>,
+  length: number,
+  visit: (slot: number) => void,
+): void {
+  const chunkCount = Math.ceil(length / CHUNK_SIZE);
+  for (let chunkIndex = 0; chunkIndex < chunkCount; chunkIndex++) {
+    const chunkA = a[chunkIndex];
+    const chunkB = b[chunkIndex];
+    if (chunkA === chunkB) continue;
+    const start = chunkIndex << CHUNK_BITS;
+    const end = Math.min(length, start + CHUNK_SIZE);
+    for (let slot = start; slot < end; slot++) {
+      if (chunkA?.[slot - start] !== chunkB?.[slot - start]) visit(slot);
+    }
+  }
+}

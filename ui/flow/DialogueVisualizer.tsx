@@ -1,5 +1,6 @@
-import { useLayoutEffect, useMemo, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { NodeMap } from '../document/index.ts';
+import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
 import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
 import { boxTextDrawn, fittedScale, speakerLabel } from './flowGeometry.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
@@ -15,10 +16,62 @@ interface Props {
   currentNodeId: string;
 }
 
+interface ChartProps extends Props {
+  /** Counts the documents opened: a new count is a new document, drawn from nothing. */
+  documentKey: number;
+  /** While hidden the drawing stands as it was and catches up when shown again. */
+  hidden: boolean;
+}
+
+interface Shown {
+  readonly key: number;
+  readonly props: Props;
+}
+
+interface Retiring extends Shown {
+  readonly done: () => void;
+}
+
+/**
+ * The chart of the document in hand. When another document comes, the old chart is not
+ * torn down at once (removing tens of thousands of elements in one go freezes the page):
+ * it is hidden that moment and taken apart a slice at a time while the new one builds.
+ */
+export function DialogueChart({ documentKey, hidden, ...props }: ChartProps) {
+  const [retiring, setRetiring] = useState<readonly Retiring[]>([]);
+  const [last, setLast] = useState<Shown>({ key: documentKey, props });
+  if (last.key !== documentKey) {
+    const key = last.key;
+    const done = () => setRetiring((all) => all.filter((item) => item.key !== key));
+    setRetiring([...retiring, { ...last, done }]);
+    setLast({ key: documentKey, props });
+  } else if (!hidden && !sameProps(last.props, props)) {
+    setLast({ key: documentKey, props });
+  }
+  // One list, so each chart keeps its elements by its key when it steps aside.
+  return [
+    <DialogueVisualizer key={documentKey} {...(hidden ? last.props : props)} />,
+    ...retiring.map(({ key, props: old, done }) => (
+      <DialogueVisualizer key={key} {...old} retired={done} />
+    )),
+  ];
+}
+
+function sameProps(a: Props, b: Props): boolean {
+  return (
+    a.tree === b.tree &&
+    a.rootId === b.rootId &&
+    a.speakerName === b.speakerName &&
+    a.onNodeClick === b.onNodeClick &&
+    a.currentNodeId === b.currentNodeId
+  );
+}
+
 /**
  * The conversation as a left-to-right chart; clicking a box makes its node current.
- * A large chart is put on screen in slices after the first frame; mount it afresh (a
- * key) for another document, so nothing of the old one stays while the new one builds.
+ * A large chart is put on screen in slices after the first frame. Another document gets a
+ * chart of its own (see DialogueChart), so nothing of the old one shows while the new one
+ * builds. Given `retired`, the chart is hidden and taken apart in slices, then calls it.
  */
 export function DialogueVisualizer({
   tree,
@@ -26,7 +79,8 @@ export function DialogueVisualizer({
   speakerName,
   onNodeClick,
   currentNodeId,
-}: Props) {
+  retired,
+}: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
   const chart = useMemo(() => chartFor(tree, rootId), [chartFor, tree, rootId]);
@@ -34,15 +88,53 @@ export function DialogueVisualizer({
   const area = useElementSize(drawing);
   // A chart scaled so far down that no box text would leave a mark is drawn without the
   // texts; until the drawing has been measured they wait.
-  const textDrawn =
+  const measuredTextDrawn =
     area !== null &&
     chart.viewBoxRect !== null &&
     boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
+  // A retired chart keeps its texts as they were: dropping them would be one more big change.
+  const [textFrozen, setTextFrozen] = useState<boolean | null>(null);
+  if (retired !== undefined && textFrozen === null) setTextFrozen(measuredTextDrawn);
+  const textDrawn = retired === undefined ? measuredTextDrawn : (textFrozen ?? measuredTextDrawn);
   const groupCount = Math.max(chart.boxGroups.length, chart.edgeGroups.length);
-  const build = useChartBuild(groupCount, textDrawn);
+  const build = useChartBuild(groupCount, textDrawn, retired === undefined);
+  const left = useTakeApart(build.built, retired);
 
   if (chart.viewBoxRect === null) {
-    return <div className="visualizer-wrapper">No dialogue tree to display.</div>;
+    return retired === undefined ? (
+      <div className="visualizer-wrapper">No dialogue tree to display.</div>
+    ) : (
+      <Retired retired={retired} />
+    );
+  }
+  if (retired !== undefined) {
+    return (
+      <div className="flow-retired" aria-hidden="true">
+        {null}
+        <svg
+          ref={setDrawing}
+          className={textDrawn ? undefined : 'flow-text-hidden'}
+          width="100%"
+          height="calc(100% - 70px)"
+          viewBox={chart.viewBox}
+        >
+          {null}
+          {chart.edgeGroups.slice(0, left).map((edges, group) => (
+            <FlowEdgeGroup key={group} edges={edges} />
+          ))}
+          {chart.boxGroups.slice(0, left).map((nodes, group) => (
+            <FlowBoxGroup
+              key={group}
+              nodes={nodes}
+              currentId={null}
+              speaker={speakerLabel(speakerName)}
+              textShown={group < build.texted}
+              onNodeClick={onNodeClick}
+            />
+          ))}
+        </svg>
+      </div>
+    );
   }
 
   const speaker = speakerLabel(speakerName);
@@ -91,6 +183,47 @@ export function DialogueVisualizer({
   );
 }
 
+/** A retired chart with nothing drawn: it goes at once. */
+function Retired({ retired }: { retired: () => void }) {
+  useEffect(retired, [retired]);
+  return null;
+}
+
+/** How long one slice of taking an old chart apart should take. */
+const TAKE_APART_SLICE_MS = 50;
+
+/**
+ * While `retired` is given: how many of the `built` groups are still to stay, fewer in
+ * every task, each slice sized to the time the last one took; at none, `retired` is called.
+ * Otherwise all of them.
+ */
+function useTakeApart(built: number, retired: (() => void) | undefined): number {
+  const [left, setLeft] = useState<number | null>(null);
+  const pacing = useRef({ step: 1, sliceStarted: 0 });
+  const active = retired !== undefined;
+  if (active && left === null) setLeft(built);
+  useEffect(() => {
+    if (!active || left === null) return;
+    if (left === 0) {
+      retired();
+      return;
+    }
+    const timer = setTimeout(() => {
+      const now = performance.now();
+      const pace = pacing.current;
+      if (pace.sliceStarted > 0) {
+        // nextStep aims at its own slice time; scale the measure to aim at ours.
+        const elapsed = ((now - pace.sliceStarted) * SLICE_AIM) / TAKE_APART_SLICE_MS;
+        pace.step = nextStep(pace.step, elapsed);
+      }
+      pace.sliceStarted = now;
+      setLeft((latest) => Math.max(0, (latest ?? 0) - pace.step));
+    }, 0);
+    return () => clearTimeout(timer);
+  }, [active, left, retired]);
+  return active && left !== null ? Math.min(left, built) : built;
+}
+
 /** A small note over the chart's corner while it is being drawn. */
 function BuildProgress({ share }: { share: number }) {
   const percent = Math.floor(share * 100);
@@ -122,6 +255,8 @@ function useElementSize(element: Element | null): ElementSize | null {
   useLayoutEffect(() => {
     if (element === null) return;
     const measure = () => {
+      // A hidden chart has no box to measure; it keeps its size for when it shows again.
+      if (element.getClientRects().length === 0) return;
       const { width, height } = element.getBoundingClientRect();
       setSize((before) =>
         before !== null && before.width === width && before.height === height

@@ -12,6 +12,7 @@ interface Props {
 export const FlowEdge = memo(function FlowEdge({ x1, y1, x2, y2 }: Props) {
   return (
     <path
+      className="flow-edge"
       d={edgePath(x1, y1, x2, y2)}
       stroke="var(--border-color)"
       strokeWidth={2}

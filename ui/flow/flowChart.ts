@@ -52,7 +52,12 @@ export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowCh
     if (layout === previous.layout) return previous;
     // The same walk (only node data changed): every box and edge kept its place.
     if (layout.edgeEnds === previous.layout.edgeEnds) {
-      return { ...previous, layout, boxGroups: groupItems(layout.nodes, previous.boxGroups) };
+      const changed = layout.changedBoxes;
+      const boxGroups =
+        changed !== null && changed.since === previous.layout.tree
+          ? regroupChanged(layout.nodes, changed.boxes, previous.boxGroups)
+          : groupItems(layout.nodes, previous.boxGroups);
+      return { ...previous, layout, boxGroups };
     }
   }
   const { nodes, edges, edgeEnds } = layout;
@@ -106,6 +111,26 @@ function groupItems<T>(
         ? before
         : items.slice(start, end),
     );
+  }
+  return groups;
+}
+
+/** The previous groups with the items at `changed` replaced from `items`: only their groups are new. */
+function regroupChanged<T>(
+  items: readonly T[],
+  changed: readonly number[],
+  previousGroups: readonly (readonly T[])[],
+): readonly (readonly T[])[] {
+  if (changed.length === 0) return previousGroups;
+  const groups = previousGroups.slice();
+  const copied = new Set<number>();
+  for (const i of changed) {
+    const group = Math.floor(i / GROUP_SIZE);
+    if (!copied.has(group)) {
+      groups[group] = groups[group]!.slice();
+      copied.add(group);
+    }
+    (groups[group] as T[])[i % GROUP_SIZE] = items[i]!;
   }
   return groups;
 }

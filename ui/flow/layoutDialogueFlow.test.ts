@@ -345,6 +345,14 @@ describe('layoutDialogueFlow after an edit', () => {
           expect(reused.edgeEnds).toEqual(fresh.edgeEnds);
           expect(reused.missingTargets).toEqual(fresh.missingTargets);
           expect([...reused.indexById]).toEqual([...fresh.indexById]);
+          // A layout taken over names exactly the boxes that are new objects.
+          if (reused.changedBoxes !== null) {
+            const renewed = reused.nodes.flatMap((node, i) =>
+              node === previous.nodes[i] ? [] : [i],
+            );
+            expect([...reused.changedBoxes.boxes].sort((a, b) => a - b)).toEqual(renewed);
+            expect(reused.changedBoxes.since).toBe(previous.tree);
+          }
           previous = reused;
         }
       }),

@@ -38,6 +38,13 @@ export interface FlowLayout {
   readonly edgeEnds: readonly number[];
   /** Edge targets that named no node, as the walk met them. */
   readonly missingTargets: readonly string[];
+  /** The node map laid out, so the next layout can ask it what an edit changed. */
+  readonly tree: NodeMap | null;
+  /**
+   * When this layout was taken over from the one of node map `since` with only node data
+   * replaced: the positions in `nodes` of the boxes that changed. Null after a full layout.
+   */
+  readonly changedBoxes: { readonly since: NodeMap; readonly boxes: readonly number[] } | null;
 }
 
 export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
@@ -46,6 +53,8 @@ export const EMPTY_FLOW_LAYOUT: FlowLayout = Object.freeze({
   indexById: new Map(),
   edgeEnds: Object.freeze([]),
   missingTargets: Object.freeze([]),
+  tree: null,
+  changedBoxes: null,
 });
 
 /**
@@ -149,28 +158,47 @@ export function layoutDialogueFlow(
         ? before
         : { id, x, y, width: BOX_WIDTH, height: BOX_HEIGHT, data };
   }
-  return { nodes, edges, indexById, edgeEnds, missingTargets };
+  return { nodes, edges, indexById, edgeEnds, missingTargets, tree, changedBoxes: null };
 }
 
 /**
  * The layout of `tree` when the walk over it would meet exactly what it met for
  * `previous`: every placed node still there with the same link targets in the same
  * order, and every missing target still missing. Then only the nodes' data differ,
- * so the old positions and edges stand; otherwise undefined.
+ * so the old positions and edges stand; otherwise undefined. When the map is an edit of
+ * the previous one, only the entries it changed are looked at.
  */
 function relinkSameShape(tree: NodeMap, previous: FlowLayout): FlowLayout | undefined {
   const before = previous.nodes;
-  let nodes: FlowNode[] | undefined;
-  for (let i = 0; i < before.length; i++) {
+  const changedKeys = previous.tree === null ? undefined : tree.changedKeys(previous.tree);
+  // Same keys: no missing target can have turned up.
+  if (changedKeys === undefined) {
+    for (const id of previous.missingTargets) if (tree.has(id)) return undefined;
+  }
+  const changedBoxes: number[] = [];
+  const candidates = changedKeys?.map((key) => previous.indexById.get(key)) ?? before.keys();
+  for (const i of candidates) {
+    // A node without a box is out of reach of the walk; its data does not matter.
+    if (i === undefined) continue;
     const old = before[i]!;
     const data = tree.get(old.id);
     if (data === old.data) continue;
     if (data === undefined || !sameLinks(data, old.data)) return undefined;
-    nodes ??= before.slice();
-    nodes[i] = { ...old, data };
+    changedBoxes.push(i);
   }
-  for (const id of previous.missingTargets) if (tree.has(id)) return undefined;
-  return nodes === undefined ? previous : { ...previous, nodes };
+  let nodes = before;
+  if (changedBoxes.length > 0) {
+    const copy = before.slice();
+    for (const i of changedBoxes) copy[i] = { ...before[i]!, data: tree.get(before[i]!.id)! };
+    nodes = copy;
+  }
+  const since = previous.tree;
+  return {
+    ...previous,
+    nodes,
+    tree,
+    changedBoxes: since === null ? null : { since, boxes: changedBoxes },
+  };
 }
 
 function sameLinks(a: DialogueNode, b: DialogueNode): boolean {

@@ -19,9 +19,14 @@ export interface ChartBuildState extends ChartBuild {
  * of its own, so input and painting get their turn in between. The first commit draws
  * no group at all: the editor beside the chart shows first. Slices are sized to the time
  * the last one took. A chart of one group is small enough to draw at once, as it always was.
- * A new document needs a new build: mount the chart afresh (a key).
+ * A new document needs a new build: mount the chart afresh (a key). While not `active`
+ * the build stands still.
  */
-export function useChartBuild(groupCount: number, textShown: boolean): ChartBuildState {
+export function useChartBuild(
+  groupCount: number,
+  textShown: boolean,
+  active = true,
+): ChartBuildState {
   const [stored, setStored] = useState(NOTHING_BUILT);
   const pacing = useRef({ step: 1, sliceStarted: 0 });
   // Texts that stop showing are dropped at once; they are built again when they come back.
@@ -36,6 +41,7 @@ export function useChartBuild(groupCount: number, textShown: boolean): ChartBuil
   const complete = buildComplete(build, groupCount, textShown);
 
   useEffect(() => {
+    if (!active) return;
     if (complete) {
       pacing.current.sliceStarted = 0;
       return;
@@ -50,7 +56,7 @@ export function useChartBuild(groupCount: number, textShown: boolean): ChartBuil
       setStored((latest) => advanceBuild(latest, groupCount, textShown, pace.step));
     }, 0);
     return () => clearTimeout(timer);
-  }, [stored, groupCount, textShown, complete]);
+  }, [stored, groupCount, textShown, complete, active]);
 
   return { ...build, complete, share: buildShare(build, groupCount, textShown) };
 }
