@@ -107,43 +107,20 @@ export function DialogueVisualizer({
       <Retired retired={retired} />
     );
   }
-  if (retired !== undefined) {
-    return (
-      <div className="flow-retired" aria-hidden="true">
-        {null}
-        <svg
-          ref={setDrawing}
-          className={textDrawn ? undefined : 'flow-text-hidden'}
-          width="100%"
-          height="calc(100% - 70px)"
-          viewBox={chart.viewBox}
-        >
-          {null}
-          {chart.edgeGroups.slice(0, left).map((edges, group) => (
-            <FlowEdgeGroup key={group} edges={edges} />
-          ))}
-          {chart.boxGroups.slice(0, left).map((nodes, group) => (
-            <FlowBoxGroup
-              key={group}
-              nodes={nodes}
-              currentId={null}
-              speaker={speakerLabel(speakerName)}
-              textShown={group < build.texted}
-              onNodeClick={onNodeClick}
-            />
-          ))}
-        </svg>
-      </div>
-    );
-  }
-
+  // A retired chart keeps its drawing element (the same place in the tree as the live one)
+  // and loses its groups slice by slice; it has no heading, marker, mark or progress.
+  const live = retired === undefined;
   const speaker = speakerLabel(speakerName);
-  const currentIndex = chart.layout.indexById.get(currentNodeId);
+  const currentIndex = live ? chart.layout.indexById.get(currentNodeId) : undefined;
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
+  const drawn = live ? build.built : left;
 
   return (
-    <div className="visualizer-wrapper">
-      <h3>Dialogue Flow</h3>
+    <div
+      className={live ? 'visualizer-wrapper' : 'flow-retired'}
+      aria-hidden={live ? undefined : 'true'}
+    >
+      {live && <h3>Dialogue Flow</h3>}
       <svg
         ref={setDrawing}
         className={textDrawn ? undefined : 'flow-text-hidden'}
@@ -151,23 +128,25 @@ export function DialogueVisualizer({
         height="calc(100% - 70px)"
         viewBox={chart.viewBox}
       >
-        <defs>
-          <marker
-            id="arrow"
-            viewBox="0 0 10 10"
-            refX={8}
-            refY={5}
-            markerWidth={6}
-            markerHeight={6}
-            orient="auto-start-reverse"
-          >
-            <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
-          </marker>
-        </defs>
-        {chart.edgeGroups.slice(0, build.built).map((edges, group) => (
+        {live && (
+          <defs>
+            <marker
+              id="arrow"
+              viewBox="0 0 10 10"
+              refX={8}
+              refY={5}
+              markerWidth={6}
+              markerHeight={6}
+              orient="auto-start-reverse"
+            >
+              <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
+            </marker>
+          </defs>
+        )}
+        {chart.edgeGroups.slice(0, drawn).map((edges, group) => (
           <FlowEdgeGroup key={group} edges={edges} />
         ))}
-        {chart.boxGroups.slice(0, build.built).map((nodes, group) => (
+        {chart.boxGroups.slice(0, drawn).map((nodes, group) => (
           <FlowBoxGroup
             key={group}
             nodes={nodes}
@@ -178,7 +157,7 @@ export function DialogueVisualizer({
           />
         ))}
       </svg>
-      {!build.complete && <BuildProgress share={build.share} />}
+      {live && !build.complete && <BuildProgress share={build.share} />}
     </div>
   );
 }
