@@ -244,48 +244,7 @@ test.describe('the test setup with a large script', () => {
   });
 });
 
-test.describe('a drawn chart outlives trips away from the editor', () => {
-  test('test mode and the menu leave it drawn and out of reach; back in the editor it shows as it was', async ({
-    page,
-  }) => {
-    await openEditor(page);
-    await load(page, SECOND);
-    await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
-    await chart(page).evaluate((svg) => svg.setAttribute('data-probe', 'kept'));
-    const trips: [string, () => Promise<void>][] = [
-      [
-        'test mode',
-        async () => {
-          await button(page, '[ Test Dialogue ]').click();
-          await button(page, 'Start Test').click();
-          // Hidden boxes are neither seen nor reached by keyboard: the chart stands between
-          // the toolbar and the player in the page, and Tab passes over it.
-          await expect(boxes(page).first()).toBeHidden();
-          await button(page, '[ Test Dialogue ]').focus();
-          await page.keyboard.press('Tab');
-          await expect(page.locator('.player-option-button').first()).toBeFocused();
-          await button(page, 'Exit Test Mode').click();
-        },
-      ],
-      [
-        'the menu',
-        async () => {
-          await button(page, '[ Main Menu ]').click();
-          await expect(boxes(page).first()).toBeHidden();
-          await button(page, '[ RESUME DIALOGUE ]').click();
-        },
-      ],
-    ];
-    for (const [, trip] of trips) {
-      await trip();
-      await expect(editorTitle(page)).toBeVisible();
-      await expect(chart(page)).toHaveAttribute('data-probe', 'kept');
-      await expect(progress(page)).toHaveCount(0);
-      await expect(boxes(page).first()).toBeVisible();
-      await expect(boxes(page)).toHaveCount(SECOND.tree.size);
-    }
-  });
-
+test.describe('a replaced chart', () => {
   test('a new document hides the old chart at once and takes it apart', async ({ page }) => {
     await openEditor(page);
     await load(page, SECOND);

@@ -19,8 +19,6 @@ interface Props {
 interface ChartProps extends Props {
   /** Counts the documents opened: a new count is a new document, drawn from nothing. */
   documentKey: number;
-  /** While hidden the drawing stands as it was and catches up when shown again. */
-  hidden: boolean;
 }
 
 interface Shown {
@@ -37,7 +35,7 @@ interface Retiring extends Shown {
  * torn down at once (removing tens of thousands of elements in one go freezes the page):
  * it is hidden that moment and taken apart a slice at a time while the new one builds.
  */
-export function DialogueChart({ documentKey, hidden, ...props }: ChartProps) {
+export function DialogueChart({ documentKey, ...props }: ChartProps) {
   const [retiring, setRetiring] = useState<readonly Retiring[]>([]);
   const [last, setLast] = useState<Shown>({ key: documentKey, props });
   if (last.key !== documentKey) {
@@ -45,12 +43,12 @@ export function DialogueChart({ documentKey, hidden, ...props }: ChartProps) {
     const done = () => setRetiring((all) => all.filter((item) => item.key !== key));
     setRetiring([...retiring, { ...last, done }]);
     setLast({ key: documentKey, props });
-  } else if (!hidden && !sameProps(last.props, props)) {
+  } else if (!sameProps(last.props, props)) {
     setLast({ key: documentKey, props });
   }
   // One list, so each chart keeps its elements by its key when it steps aside.
   return [
-    <DialogueVisualizer key={documentKey} {...(hidden ? last.props : props)} />,
+    <DialogueVisualizer key={documentKey} {...props} />,
     ...retiring.map(({ key, props: old, done }) => (
       <DialogueVisualizer key={key} {...old} retired={done} />
     )),

@@ -87,38 +87,32 @@ export function App() {
           {view === 'news' && <NewsPage setView={setView} />}
           {view === 'changelog' && <ChangelogPage setView={setView} />}
           {view === 'downloads' && <DownloadsPage setView={setView} />}
-          {opened > 0 && (
-            // Once a document is open its chart stays mounted, hidden while another view
-            // shows: taking down and rebuilding thousands of boxes would freeze the page on
-            // every trip into test mode or to the menu and back.
-            <div className="main-content" hidden={view !== 'editor'}>
-              <div className="panel">
-                {/* The editor itself is small and starts afresh on each showing, so nothing
-                    it was doing (an AI request) carries into test mode. */}
-                {view === 'editor' && (
+          {view === 'editor' && (
+            <>
+              <div className="main-content">
+                <div className="panel">
                   <DialogueEditor
                     file={file}
                     setFile={setFile}
                     history={history}
                     setHistory={setHistory}
                   />
-                )}
+                </div>
+                <div className="panel-divider" />
+                <div className="panel">
+                  <DialogueChart
+                    documentKey={opened}
+                    tree={file.tree}
+                    rootId={file.rootId}
+                    speakerName={file.metadata.get('NPCName')}
+                    onNodeClick={onNodeClick}
+                    currentNodeId={history[history.length - 1] ?? ''}
+                  />
+                </div>
               </div>
-              <div className="panel-divider" />
-              <div className="panel">
-                <DialogueChart
-                  documentKey={opened}
-                  hidden={view !== 'editor'}
-                  tree={file.tree}
-                  rootId={file.rootId}
-                  speakerName={file.metadata.get('NPCName')}
-                  onNodeClick={onNodeClick}
-                  currentNodeId={history[history.length - 1] ?? ''}
-                />
-              </div>
-            </div>
+              <StatsSidebar file={file} />
+            </>
           )}
-          {view === 'editor' && <StatsSidebar file={file} />}
           {view === 'test_setup' && (
             <TestSetup
               tree={(testSnapshot ?? file).tree}
