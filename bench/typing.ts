@@ -84,7 +84,7 @@ async function measureTyping(page: Page, currentId: string): Promise<Figures> {
   }
   const figures = await takeFigures(page);
   // The last key must have reached the box of the node being typed into.
-  const preview = page.getByRole('button', { name: `Node ${currentId}` }).locator('.node-line');
+  const preview = page.locator(`g.flow-node[aria-label$="ID: ${currentId}"] .node-line`);
   const text = (await line.inputValue()).slice(0, 50);
   if (!(await preview.textContent())?.startsWith(text.slice(0, 40))) {
     throw new Error('the chart did not follow the typing');

@@ -105,9 +105,10 @@ describe("a writer's journey through the real window", () => {
   });
 
   test('clicking a box of the flow chart makes its node current', async () => {
-    // On the box's text, as a writer clicks: WebKitWebDriver cannot aim at an SVG group itself.
+    // On the box, as a writer clicks (its texts let the pointer through to it): WebKitWebDriver
+    // cannot aim at an SVG group itself, but it can at the group's rectangle.
     await session.click(
-      await session.find(`.flow-node[aria-label$="ID: ${nextNodeId}"] .node-line`),
+      await session.find(`.flow-node[aria-label$="ID: ${nextNodeId}"] rect.node-rect`),
     );
     await waitForEditorAt(session, nextNodeId);
     expect(await valueOf(session, '#line')).toBe(NEXT_LINE);

@@ -102,7 +102,9 @@ async function main(): Promise<void> {
 
       await pickFile(session, script);
       await waitForText(session, '.stats-grid span:nth-child(2)', 'Sergeant Vell');
-      await session.click(await session.find('.flow-node[aria-label$="ID: papers"] .node-line'));
+      await session.click(
+        await session.find('.flow-node[aria-label$="ID: papers"] rect.node-rect'),
+      );
       await waitForEditorAt(session, 'papers');
       await shoot('editor');
 
