@@ -144,6 +144,37 @@ test('at a readable scale the complete chart holds every box and edge with its m
   expect(drawn.slice(1 + edges.length)).toEqual(boxMarkup);
 });
 
+test('below a readable scale every box stands where the layout puts it, and widening brings the texts', async ({
+  page,
+}) => {
+  await openEditor(page);
+  await load(page, SECOND);
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await expect(chart(page).locator('foreignObject')).toHaveCount(0);
+  // Each rectangle's corner in the drawing's own units, whatever moves it there.
+  const corners = () =>
+    boxes(page).evaluateAll((groups) =>
+      groups.map((group) => {
+        const rect = group.querySelector('rect')!;
+        const toDrawing = rect.ownerSVGElement!.getScreenCTM()!.inverse();
+        const corner = new DOMPoint(rect.x.baseVal.value, rect.y.baseVal.value).matrixTransform(
+          toDrawing.multiply(rect.getScreenCTM()!),
+        );
+        // + 0 turns a rounded -0 into 0.
+        return [Math.round(corner.x) + 0, Math.round(corner.y) + 0];
+      }),
+    );
+  const layout = layoutDialogueFlow(SECOND.tree, SECOND.rootId);
+  const expected = layout.nodes.map((node) => [node.x, node.y - 50]);
+  expect(await corners()).toEqual(expected);
+
+  await page.setViewportSize({ width: 2400, height: 1800 });
+  await expect(chart(page).locator('foreignObject')).toHaveCount(SECOND.tree.size, {
+    timeout: 60_000,
+  });
+  expect(await corners()).toEqual(expected);
+});
+
 test('a script loaded while a chart is being drawn replaces it; nothing of the first shows', async ({
   page,
 }) => {

@@ -28,6 +28,7 @@ export const FlowBox = memo(function FlowBox({
   onNodeClick,
 }: Props) {
   const preview = linePreview(line);
+  const top = y - BOX_HEIGHT / 2;
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
@@ -36,7 +37,10 @@ export const FlowBox = memo(function FlowBox({
   return (
     <g
       className="flow-node"
-      transform={`translate(${x}, ${y - BOX_HEIGHT / 2})`}
+      // A moved group costs the browser a paint chunk and a transform of its own, which with
+      // thousands of boxes makes every frame slow; where no text is drawn the rectangle alone
+      // needs placing, and it is placed by its own corner, which draws the same.
+      transform={textShown ? `translate(${x}, ${top})` : undefined}
       tabIndex={0}
       role="button"
       // The box's own text, so speech input can name it by what it shows; it also stands in
@@ -48,6 +52,8 @@ export const FlowBox = memo(function FlowBox({
     >
       <rect
         className="node-rect"
+        x={textShown ? undefined : x}
+        y={textShown ? undefined : top}
         width={BOX_WIDTH}
         height={BOX_HEIGHT}
         rx={4}
