@@ -5,7 +5,7 @@ import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
 import { boxTextDrawn, fittedScale, speakerLabel } from './flowGeometry.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
-import { useChartBuild } from './useChartBuild.tsx';
+import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
 import './flow.css';
 
 interface Props {
@@ -185,7 +185,7 @@ function useTakeApart(built: number, retired: (() => void) | undefined): number 
       retired();
       return;
     }
-    const timer = setTimeout(() => {
+    return afterNextFrame(() => {
       const now = performance.now();
       const pace = pacing.current;
       if (pace.sliceStarted > 0) {
@@ -195,8 +195,7 @@ function useTakeApart(built: number, retired: (() => void) | undefined): number 
       }
       pace.sliceStarted = now;
       setLeft((latest) => Math.max(0, (latest ?? 0) - pace.step));
-    }, 0);
-    return () => clearTimeout(timer);
+    });
   }, [active, left, retired]);
   return active && left !== null ? Math.min(left, built) : built;
 }

@@ -87,11 +87,11 @@ describe('sliceStep', () => {
   test.each([
     ['a small chart goes by the time a slice took', 8, SLICE_TARGET_MS * 10, 16, 4],
     [
-      'a large chart on a slow machine still needs no more than eight slices',
+      'a large chart on a slow machine still needs no more than 32 slices',
       8,
       SLICE_TARGET_MS * 10,
       800,
-      100,
+      25,
     ],
     ['a quick machine may take larger slices still', 32, 1, 160, 64],
   ])('%s', (_name, step, elapsed, groupCount, next) => {

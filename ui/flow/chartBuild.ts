@@ -62,12 +62,16 @@ export function nextStep(step: number, elapsedMs: number): number {
   return Math.max(1, Math.min(LARGEST_STEP, Math.round(bounded)));
 }
 
-/** However slow the machine, a chart is drawn in about this many slices at most. */
-const MOST_SLICES = 8;
+/**
+ * However slow the machine, a chart is drawn in about this many slices at most. At 20,000
+ * boxes a slice is then some 600 boxes, which a frame styles and paints well inside a
+ * quarter second; fewer, larger slices froze the page for half a second and more.
+ */
+const MOST_SLICES = 32;
 
 /**
  * The size of the next slice of a chart of `groupCount` groups: fitted to the time the last
- * one took, but never so small that the chart needs more than a few slices. Each frame
+ * one took, but never so small that the chart needs more than MOST_SLICES. Each frame
  * that adds to the drawing also paints what is there, so many small slices cost more in
  * all than a few larger ones.
  */

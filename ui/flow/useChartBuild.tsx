@@ -46,7 +46,7 @@ export function useChartBuild(
       pacing.current.sliceStarted = 0;
       return;
     }
-    const timer = setTimeout(() => {
+    return afterNextFrame(() => {
       const now = performance.now();
       const pace = pacing.current;
       if (pace.sliceStarted > 0) {
@@ -54,9 +54,24 @@ export function useChartBuild(
       }
       pace.sliceStarted = now;
       setStored((latest) => advanceBuild(latest, groupCount, textShown, pace.step));
-    }, 0);
-    return () => clearTimeout(timer);
+    });
   }, [stored, groupCount, textShown, complete, active]);
 
   return { ...build, complete, share: buildShare(build, groupCount, textShown) };
+}
+
+/**
+ * Calls `task` in a task of its own once the next frame has been drawn; returns a cancel.
+ * A slice timed from one such call to the next counts the frame that showed it, which is
+ * where most of a large drawing's cost lies.
+ */
+export function afterNextFrame(task: () => void): () => void {
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const frame = requestAnimationFrame(() => {
+    timer = setTimeout(task, 0);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+  };
 }
