@@ -7,8 +7,9 @@
  * is the longest time the page could not answer input. The frame loop also notes the first
  * frame that shows the editor on `rootTitle` and the first frame in which the chart holds
  * all its boxes and edges (`expectedChildren` children of the drawing, no progress note).
- * The pick of a file (its change event) is the start of an open. A key press is followed
- * to the frame after it. `end()` stops and gives the figures in milliseconds.
+ * The pick of a file (its change event) is the start of an open, and of the gaps counted.
+ * A key press is followed to the frame after it. `end()` stops and gives the figures in
+ * milliseconds.
  */
 export const OPEN_PROBE = `(() => {
   if (window.kvxOpen) return;
@@ -36,7 +37,12 @@ export const OPEN_PROBE = `(() => {
     setTimeout(timer, 5);
   };
   document.addEventListener('change', (event) => {
-    if (s.running && event.target.type === 'file' && s.picked === null) s.picked = event.timeStamp;
+    if (!s.running || event.target.type !== 'file' || s.picked !== null) return;
+    s.picked = event.timeStamp;
+    // Gaps count from here: setting the file can itself take the page's thread (Playwright
+    // builds the File in the page from base64, half a second for a 20,000-node script).
+    s.gap = 0;
+    s.last = performance.now();
   }, true);
   document.addEventListener('keydown', (event) => {
     if (!s.running || s.keyFrame !== null) return;
