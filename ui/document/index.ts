@@ -20,8 +20,13 @@ export type {
   OptionField,
 } from './model.ts';
 export { updateNodeField, updateOptionField, addResponse } from './edits.ts';
-export { parseDialogueScript, writeDialogueScript, INVALID_FILE_MESSAGE } from './script.ts';
-export type { ReadOptions } from './script.ts';
+export {
+  parseDialogueScript,
+  parseDialogueScriptInSlices,
+  writeDialogueScript,
+  INVALID_FILE_MESSAGE,
+} from './script.ts';
+export type { ReadOptions, SlicedReadOptions } from './script.ts';
 export { PLACEHOLDER_LINE } from './placeholders.ts';
 export { decodeFileBytes, exportAddress } from './files.ts';
 export { parseIntCheck } from './intcheck.ts';

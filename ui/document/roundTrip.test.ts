@@ -4,8 +4,13 @@ import { addResponse, updateNodeField, updateOptionField } from './edits.ts';
 import { decodeFileBytes } from './files.ts';
 import { KeyedMap } from './keyedMap.ts';
 import { newDefaultDialogue, type DialogueFile, type DialogueOption } from './model.ts';
-import { INVALID_FILE_MESSAGE, parseDialogueScript, writeDialogueScript } from './script.ts';
-import { contentOf, fakeFile } from './testDocuments.ts';
+import {
+  INVALID_FILE_MESSAGE,
+  parseDialogueScript,
+  parseDialogueScriptInSlices,
+  writeDialogueScript,
+} from './script.ts';
+import { contentOf, fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
 
 const quiet = { warn: () => {} };
 /** Export and import as the page does them: UTF-8 bytes out, decoded bytes in. */
@@ -271,6 +276,63 @@ describe('any text reads or fails with the one message', () => {
         const from = at % (written.length + 1);
         expectReadOrTheOneError(
           written.slice(0, from) + insert.join('') + written.slice(from + cut),
+        );
+      }),
+      { numRuns: 300 },
+    );
+  });
+});
+
+describe('reading in slices', () => {
+  /** The outcome of a read as plain data: the content, or the error's message. */
+  const outcome = (read: () => DialogueFile) => {
+    try {
+      return contentOf(read());
+    } catch (error) {
+      return String(error);
+    }
+  };
+  const outcomeInSlices = async (text: string, pauses = { count: 0 }) => {
+    try {
+      const pause = async () => {
+        pauses.count++;
+      };
+      return contentOf(await parseDialogueScriptInSlices(text, { ...quiet, pause, sliceMs: 0 }));
+    } catch (error) {
+      return String(error);
+    }
+  };
+
+  test('a large script pauses between slices and reads as in one go', async () => {
+    const nodes = Array.from({ length: 3000 }, (_, i) =>
+      fakeNode(`n${i}`, {
+        options: i + 1 < 3000 ? [fakeOption({ linkto: `n${i + 1}` })] : [],
+        // Every tenth node loses something in the plain form, so the text has an exact copy.
+        line: i % 10 === 0 ? `Line ${i}` : `Line "${i}"\nsecond`,
+      }),
+    );
+    const plain = writeDialogueScript(fakeFile(nodes.map((node) => ({ ...node, line: 'x' }))));
+    const pauses = { count: 0 };
+    expect(await outcomeInSlices(plain, pauses)).toEqual(
+      outcome(() => parseDialogueScript(plain, quiet)),
+    );
+    expect(pauses.count).toBeGreaterThan(2);
+    // A script with an exact copy is read from it, all the same.
+    const exact = writeDialogueScript(fakeFile(nodes));
+    expect(await outcomeInSlices(exact)).toEqual(contentOf(fakeFile(nodes)));
+  });
+
+  test("texts made of the format's pieces read or fail as in one go", async () => {
+    const piece = fc.oneof(
+      tricky,
+      fc.constantFrom('Node "a"\n', 'Node "b"\n', '{\n', '}\n', 'options {\n', ''),
+      fc.constantFrom('playertext "p" linkto "a"\n', 'NPCName "G"\n', 'NPCText "t"\n'),
+    );
+    await fc.assert(
+      fc.asyncProperty(fc.array(piece, { maxLength: 60 }), async (parts) => {
+        const text = parts.join('');
+        expect(await outcomeInSlices(text)).toEqual(
+          outcome(() => parseDialogueScript(text, quiet)),
         );
       }),
       { numRuns: 300 },

@@ -4,7 +4,7 @@ import type { DialogueFile, DialogueNode } from './model.ts';
 import { nodeIdsAt } from './nodeId.ts';
 import { addPlaceholders } from './placeholders.ts';
 import { NEAREST_PLAIN_FORM, plainLosesSomething } from './plainForm.ts';
-import { readScriptContent } from './scriptReader.ts';
+import { readScriptContent, readScriptContentInSteps, type ScriptContent } from './scriptReader.ts';
 import { writeScript } from './scriptWriter.ts';
 
 export const INVALID_FILE_MESSAGE = 'Invalid or empty NPD file: No valid root node found.';
@@ -22,17 +22,69 @@ export interface ReadOptions {
  * non-empty id.
  */
 export function parseDialogueScript(text: string, options: ReadOptions = {}): DialogueFile {
-  const warn = options.warn ?? ((message: string) => console.warn(message));
-  // One clock reading per read: the ids still differ in their random parts.
-  const makeId = options.makeId ?? nodeIdsAt(Date.now());
-  const exact = readExactCopy(text);
-  if (exact !== undefined) {
-    const nodes = exactNodes(exact, makeId);
-    if (nodes.has(exact.rootId)) {
-      return finish(KeyedMap.from(exact.metadata), nodes, exact.rootId, warn);
+  const { warn, makeId } = readSettings(options);
+  return fromExactCopy(text, makeId, warn) ?? fromContent(readScriptContent(text, makeId), warn);
+}
+
+export interface SlicedReadOptions extends ReadOptions {
+  /** Awaited between two slices of reading (by default a new task). */
+  readonly pause?: () => Promise<void>;
+  /** How long one slice of reading may run before a pause. */
+  readonly sliceMs?: number;
+}
+
+const READ_SLICE_MS = 40;
+
+const nextTask = () => new Promise<void>((resume) => setTimeout(resume, 0));
+
+/**
+ * parseDialogueScript spread over several tasks, so the page keeps answering input while
+ * a large script is read: the same result and the same failure. An exact copy is still
+ * read in one go.
+ */
+export async function parseDialogueScriptInSlices(
+  text: string,
+  options: SlicedReadOptions = {},
+): Promise<DialogueFile> {
+  const { warn, makeId } = readSettings(options);
+  const pause = options.pause ?? nextTask;
+  const sliceMs = options.sliceMs ?? READ_SLICE_MS;
+  const fromCopy = fromExactCopy(text, makeId, warn);
+  if (fromCopy !== undefined) return fromCopy;
+  const steps = readScriptContentInSteps(text, makeId);
+  let sliceStart = performance.now();
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return fromContent(step.value, warn);
+    if (performance.now() - sliceStart >= sliceMs) {
+      await pause();
+      sliceStart = performance.now();
     }
   }
-  const content = readScriptContent(text, makeId);
+}
+
+function readSettings(options: ReadOptions) {
+  return {
+    warn: options.warn ?? ((message: string) => console.warn(message)),
+    // One clock reading per read: the ids still differ in their random parts.
+    makeId: options.makeId ?? nodeIdsAt(Date.now()),
+  };
+}
+
+/** The document held in a valid exact copy at the text's end, if there is one. */
+function fromExactCopy(
+  text: string,
+  makeId: () => string,
+  warn: (message: string) => void,
+): DialogueFile | undefined {
+  const exact = readExactCopy(text);
+  if (exact === undefined) return undefined;
+  const nodes = exactNodes(exact, makeId);
+  if (!nodes.has(exact.rootId)) return undefined;
+  return finish(KeyedMap.from(exact.metadata), nodes, exact.rootId, warn);
+}
+
+function fromContent(content: ScriptContent, warn: (message: string) => void): DialogueFile {
   if (content.rootId === undefined) throw new Error(INVALID_FILE_MESSAGE);
   return finish(content.metadata.build(), content.nodes, content.rootId, warn);
 }

@@ -21,12 +21,30 @@ const OPTIONS = 3; // inside the node's options block
 const OPEN_BRACE = 0x7b;
 const CLOSE_BRACE = 0x7d;
 
+/** How many lines readScriptContentInSteps reads between two pauses. */
+export const LINES_PER_STEP = 2048;
+
 /**
  * Reads the metadata and node sections of a script. Lines end at LF; a CR before it
  * is white space and goes with trimming, while a CR alone stays in its line. Lines are
  * handled as ranges of the text, and only values are cut out of it.
  */
 export function readScriptContent(text: string, makeId: () => string): ScriptContent {
+  const steps = readScriptContentInSteps(text, makeId);
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+  }
+}
+
+/**
+ * readScriptContent as steps: it pauses (yields) after every LINES_PER_STEP lines, so a
+ * large script can be read over several tasks. The last step returns the content.
+ */
+export function* readScriptContentInSteps(
+  text: string,
+  makeId: () => string,
+): Generator<void, ScriptContent, void> {
   const source = removeComments(text);
   const quotes = new QuoteFinder(source);
   const responses = new ResponseReader(source);
@@ -46,7 +64,9 @@ export function readScriptContent(text: string, makeId: () => string): ScriptCon
   let options: DialogueOption[] = [];
 
   let next = 0;
+  let lines = 0;
   while (next <= source.length) {
+    if (++lines % LINES_PER_STEP === 0) yield;
     let start = next;
     let end = source.indexOf('\n', start);
     if (end < 0) end = source.length;

@@ -1,5 +1,5 @@
-import { useCallback, useReducer } from 'react';
-import { parseDialogueScript, type DialogueFile } from '../document/index.ts';
+import { useCallback, useReducer, useRef } from 'react';
+import { parseDialogueScriptInSlices, type DialogueFile } from '../document/index.ts';
 import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
 import { PlayerView } from '../playtest/PlayerView.tsx';
 import { TestSetup } from '../playtest/TestSetup.tsx';
@@ -38,17 +38,26 @@ export function App() {
     [],
   );
 
-  const onNew = useCallback(() => dispatch({ type: 'new' }), []);
+  // A large script is read over several tasks; whatever the writer did last (another load,
+  // a new document) wins over a read still under way.
+  const lastOpen = useRef(0);
+  const onNew = useCallback(() => {
+    lastOpen.current++;
+    dispatch({ type: 'new' });
+  }, []);
   const onImport = useCallback((text: string) => {
-    let loaded: DialogueFile;
-    try {
-      loaded = parseDialogueScript(text);
-    } catch (error) {
-      console.error('NPD Parsing Error:', error);
-      dispatch({ type: 'importFailed', message: importErrorMessage(error) });
-      return;
-    }
-    dispatch({ type: 'imported', file: loaded });
+    const open = ++lastOpen.current;
+    parseDialogueScriptInSlices(text).then(
+      (loaded: DialogueFile) => {
+        if (open === lastOpen.current) dispatch({ type: 'imported', file: loaded });
+      },
+      (error: unknown) => {
+        console.error('NPD Parsing Error:', error);
+        if (open === lastOpen.current) {
+          dispatch({ type: 'importFailed', message: importErrorMessage(error) });
+        }
+      },
+    );
   }, []);
   const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
   const onResume = useCallback(() => dispatch({ type: 'resume' }), []);
