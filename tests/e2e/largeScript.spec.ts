@@ -276,18 +276,55 @@ test.describe('the test setup with a large script', () => {
 });
 
 test.describe('a replaced chart', () => {
-  test('a new document hides the old chart at once and takes it apart', async ({ page }) => {
+  /** From now on, the most boxes of the first script seen in the page in any frame after `since`. */
+  const watchOldBoxes = (page: Page) =>
+    page.evaluate(`(() => {
+      window.kvxOld = { since: false, most: 0 };
+      const look = () => {
+        if (window.kvxOld.since) {
+          const old = document.querySelectorAll('g.flow-node[aria-label*="ID: m"]').length;
+          window.kvxOld.most = Math.max(window.kvxOld.most, old);
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+    })()`);
+  const oldBoxesSince = (page: Page) => page.evaluate('window.kvxOld.most');
+
+  test('leaving the editor takes the chart out of the page at once; coming back draws it anew', async ({
+    page,
+  }) => {
     await openEditor(page);
     await load(page, SECOND);
     await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
+    await page.getByRole('button', { name: /ID: m5$/ }).click();
+    await watchOldBoxes(page);
+    await button(page, '[ Test Dialogue ]').click();
+    await page.evaluate('window.kvxOld.since = true');
+    await expect(page.getByRole('listbox')).toBeVisible();
+    await page.waitForTimeout(300);
+    expect(await oldBoxesSince(page)).toBe(0);
+
+    await button(page, 'Cancel').click();
+    await expect(editorTitle(page)).toHaveText('Node: m5');
+    await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
+    await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+    await expect(page.locator('g.flow-node[aria-current="true"]')).toHaveAttribute(
+      'aria-label',
+      /ID: m5$/,
+    );
+  });
+
+  test('a new document takes the old chart out of the page at once', async ({ page }) => {
+    await openEditor(page);
+    await load(page, SECOND);
+    await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
+    await watchOldBoxes(page);
     await button(page, '[ New ]').click();
+    await page.evaluate('window.kvxOld.since = true');
     await expect(editorTitle(page)).toHaveText('Node: root');
     await expect(boxes(page)).toHaveCount(1);
-    // Nothing of the old chart is seen meanwhile, and in the end nothing of it is left.
-    await expect(page.locator('g.flow-node[aria-label*="ID: m"]').first()).toBeHidden();
-    await expect(page.locator('g.flow-node[aria-label*="ID: m"]')).toHaveCount(0, {
-      timeout: 30_000,
-    });
-    await expect(page.locator('.flow-retired')).toHaveCount(0);
+    await page.waitForTimeout(300);
+    expect(await oldBoxesSince(page)).toBe(0);
   });
 });

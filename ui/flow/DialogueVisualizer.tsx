@@ -1,4 +1,5 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { createPortal } from 'react-dom';
 import type { NodeMap } from '../document/index.ts';
 import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
 import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
@@ -19,11 +20,15 @@ interface Props {
 interface ChartProps extends Props {
   /** Counts the documents opened: a new count is a new document, drawn from nothing. */
   documentKey: number;
+  /** Where the chart shows (the editor's chart panel); null while the editor is not shown. */
+  slot: HTMLElement | null;
 }
 
 interface Shown {
   readonly key: number;
   readonly props: Props;
+  /** The element the chart draws into, the same for its whole life. */
+  readonly host: HTMLElement;
 }
 
 interface Retiring extends Shown {
@@ -31,28 +36,58 @@ interface Retiring extends Shown {
 }
 
 /**
- * The chart of the document in hand. When another document comes, the old chart is not
- * torn down at once (removing tens of thousands of elements in one go freezes the page):
- * it is hidden that moment and taken apart a slice at a time while the new one builds.
+ * The chart of the document in hand, kept at one place in the tree whatever view shows, so
+ * that a chart is never torn down in one go (removing tens of thousands of elements at
+ * once freezes the page). Each chart draws into an element of its own, which stands in
+ * `slot` while that chart is the one shown. When another document comes, or the editor
+ * gives way to another view, the chart is taken out of the page that moment, which costs
+ * little, and taken apart out of sight a slice at a time; a new chart builds meanwhile.
  */
-export function DialogueChart({ documentKey, ...props }: ChartProps) {
+export function DialogueChart({ documentKey, slot, ...props }: ChartProps) {
   const [retiring, setRetiring] = useState<readonly Retiring[]>([]);
-  const [last, setLast] = useState<Shown>({ key: documentKey, props });
-  if (last.key !== documentKey) {
-    const key = last.key;
-    const done = () => setRetiring((all) => all.filter((item) => item.key !== key));
-    setRetiring([...retiring, { ...last, done }]);
-    setLast({ key: documentKey, props });
-  } else if (!sameProps(last.props, props)) {
-    setLast({ key: documentKey, props });
+  // Each showing of the editor draws a chart afresh, as does each document.
+  const [showings, setShowings] = useState(0);
+  const [wasShown, setWasShown] = useState(false);
+  if (wasShown !== (slot !== null)) {
+    setWasShown(slot !== null);
+    if (slot !== null) setShowings(showings + 1);
   }
-  // One list, so each chart keeps its elements by its key when it steps aside.
+  const key = slot === null ? null : chartKey(documentKey, showings);
+  const [live, setLive] = useState<Shown | null>(null);
+  if ((live?.key ?? null) !== key) {
+    if (live !== null) {
+      const retired = live.key;
+      const done = () => setRetiring((all) => all.filter((item) => item.key !== retired));
+      setRetiring([...retiring, { ...live, done }]);
+    }
+    setLive(key === null ? null : { key, props, host: newHost() });
+  } else if (live !== null && !sameProps(live.props, props)) {
+    setLive({ ...live, props });
+  }
+  const liveHost = live?.host ?? null;
+  useLayoutEffect(() => {
+    if (slot === null || liveHost === null) return;
+    slot.append(liveHost);
+    return () => liveHost.remove();
+  }, [slot, liveHost]);
+
   return [
-    <DialogueVisualizer key={documentKey} {...props} />,
-    ...retiring.map(({ key, props: old, done }) => (
-      <DialogueVisualizer key={key} {...old} retired={done} />
-    )),
+    live !== null && createPortal(<DialogueVisualizer {...props} />, live.host, String(live.key)),
+    ...retiring.map(({ key: retiredKey, props: old, host, done }) =>
+      createPortal(<DialogueVisualizer {...old} retired={done} />, host, String(retiredKey)),
+    ),
   ];
+}
+
+/** One key per document and showing, both counting up from 0 (showings stay well below 2^20). */
+function chartKey(documentKey: number, showings: number): number {
+  return documentKey * 2 ** 20 + showings;
+}
+
+function newHost(): HTMLElement {
+  const host = document.createElement('div');
+  host.className = 'flow-host';
+  return host;
 }
 
 function sameProps(a: Props, b: Props): boolean {
@@ -105,8 +140,8 @@ export function DialogueVisualizer({
       <Retired retired={retired} />
     );
   }
-  // A retired chart keeps its drawing element (the same place in the tree as the live one)
-  // and loses its groups slice by slice; it has no heading, marker, mark or progress.
+  // A retired chart, out of the page, keeps its drawing element and loses its groups slice
+  // by slice; it has no heading, marker, mark or progress.
   const live = retired === undefined;
   const speaker = speakerLabel(speakerName);
   const currentIndex = live ? chart.layout.indexById.get(currentNodeId) : undefined;
@@ -114,10 +149,7 @@ export function DialogueVisualizer({
   const drawn = live ? build.built : left;
 
   return (
-    <div
-      className={live ? 'visualizer-wrapper' : 'flow-retired'}
-      aria-hidden={live ? undefined : 'true'}
-    >
+    <div className="visualizer-wrapper">
       {live && <h3>Dialogue Flow</h3>}
       <svg
         ref={setDrawing}

@@ -1,4 +1,4 @@
-import { useCallback, useReducer, useRef } from 'react';
+import { useCallback, useReducer, useRef, useState } from 'react';
 import { parseDialogueScriptInSlices, type DialogueFile } from '../document/index.ts';
 import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
 import { PlayerView } from '../playtest/PlayerView.tsx';
@@ -59,6 +59,7 @@ export function App() {
       },
     );
   }, []);
+  const [chartSlot, setChartSlot] = useState<HTMLElement | null>(null);
   const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
   const onResume = useCallback(() => dispatch({ type: 'resume' }), []);
   const onTest = useCallback(() => dispatch({ type: 'test' }), []);
@@ -108,16 +109,7 @@ export function App() {
                   />
                 </div>
                 <div className="panel-divider" />
-                <div className="panel">
-                  <DialogueChart
-                    documentKey={opened}
-                    tree={file.tree}
-                    rootId={file.rootId}
-                    speakerName={file.metadata.get('NPCName')}
-                    onNodeClick={onNodeClick}
-                    currentNodeId={history[history.length - 1] ?? ''}
-                  />
-                </div>
+                <div className="panel" ref={setChartSlot} />
               </div>
               <StatsSidebar file={file} />
             </>
@@ -133,6 +125,17 @@ export function App() {
             <PlayerView file={file} history={history} setHistory={setHistory} onExit={onExit} />
           )}
         </main>
+        {/* Drawn into the editor's chart panel; kept here so that leaving the editor never
+            tears a large chart down in one go. */}
+        <DialogueChart
+          slot={view === 'editor' ? chartSlot : null}
+          documentKey={opened}
+          tree={file.tree}
+          rootId={file.rootId}
+          speakerName={file.metadata.get('NPCName')}
+          onNodeClick={onNodeClick}
+          currentNodeId={history[history.length - 1] ?? ''}
+        />
       </div>
       <footer className="app-footer">
         <AppFooter />
