@@ -48,11 +48,14 @@ export function DialogueChart({ documentKey, slot, ...props }: ChartProps) {
   // Each showing of the editor draws a chart afresh, as does each document.
   const [showings, setShowings] = useState(0);
   const [wasShown, setWasShown] = useState(false);
+  let showing = showings;
   if (wasShown !== (slot !== null)) {
     setWasShown(slot !== null);
-    if (slot !== null) setShowings(showings + 1);
+    // Counted in this very render, or a chart would start under the old count and be
+    // retired as soon as the new one is seen.
+    if (slot !== null) setShowings(++showing);
   }
-  const key = slot === null ? null : chartKey(documentKey, showings);
+  const key = slot === null ? null : chartKey(documentKey, showing);
   const [live, setLive] = useState<Shown | null>(null);
   if ((live?.key ?? null) !== key) {
     if (live !== null) {
