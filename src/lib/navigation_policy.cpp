@@ -16,17 +16,18 @@ std::string lowerCase(std::string_view text) {
 } // namespace
 
 NavigationVerdict judgeNavigation(std::string_view uri, std::string_view origin) {
-    const std::string lowered = lowerCase(uri);
-    if (lowered.starts_with("data:") || lowered.starts_with("blob:"))
+    // Only the start of the address decides, and an export's address runs to megabytes.
+    const std::string head = lowerCase(uri.substr(0, std::max(origin.size() + 1, std::size_t{5})));
+    if (head.starts_with("data:") || head.starts_with("blob:"))
         return NavigationVerdict::download;
     // Scheme and host compare without case; the origin must be followed by the path, query,
     // fragment or nothing, so "kvx://localhost.example" is another origin.
     const std::string wanted = lowerCase(origin);
-    if (!lowered.starts_with(wanted))
+    if (!head.starts_with(wanted))
         return NavigationVerdict::refuse;
-    if (lowered.size() == wanted.size())
+    if (uri.size() == wanted.size())
         return NavigationVerdict::allow;
-    const char next = lowered[wanted.size()];
+    const char next = head[wanted.size()];
     return next == '/' || next == '?' || next == '#' ? NavigationVerdict::allow : NavigationVerdict::refuse;
 }
 

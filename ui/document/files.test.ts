@@ -1,6 +1,6 @@
 import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
-import { decodeFileBytes, exportAddress } from './files.ts';
+import { CHARACTERS_PER_STEP, decodeFileBytes, exportAddress } from './files.ts';
 
 describe('decodeFileBytes', () => {
   test.each([
@@ -60,5 +60,19 @@ describe('exportAddress', () => {
         );
       }),
     );
+  });
+
+  test('a text longer than one step is encoded whole, surrogate pairs included', () => {
+    const filler = 'a'.repeat(CHARACTERS_PER_STEP - 1);
+    for (const [text, decoded] of [
+      // A pair across the first step's end stays a pair.
+      [`${filler}\u{1F600}b`, `${filler}\u{1F600}b`],
+      // A lone high surrogate there is still lone.
+      [`${filler}\ud800b`, `${filler}\ufffdb`],
+      [`${filler}b\udc00${filler}c`, `${filler}b\ufffd${filler}c`],
+    ] as const) {
+      const encoded = exportAddress(text).slice(PREFIX.length);
+      expect(decodeURIComponent(encoded)).toBe(decoded);
+    }
   });
 });

@@ -1,3 +1,5 @@
+import { runSteps, type Steps } from './steps.ts';
+
 /**
  * The text of a picked file's bytes: a byte-order mark chooses UTF-8, UTF-16 LE or
  * UTF-16 BE and is dropped; anything else is UTF-8. Invalid sequences become U+FFFD.
@@ -22,7 +24,29 @@ function sniffByteOrderMark(bytes: Uint8Array): [string, number] {
  * percent-encoded bytes of its UTF-8 form.
  */
 export function exportAddress(text: string): string {
-  return 'data:text/plain;charset=utf-8,' + encodeURIComponent(wellFormed(text));
+  return runSteps(exportAddressInSteps(text));
+}
+
+/** How many characters exportAddressInSteps encodes between two pauses. */
+export const CHARACTERS_PER_STEP = 1 << 18;
+
+/** exportAddress as steps: it pauses after every CHARACTERS_PER_STEP characters or so. */
+export function* exportAddressInSteps(text: string): Steps<string> {
+  const parts = ['data:text/plain;charset=utf-8,'];
+  let start = 0;
+  while (start < text.length) {
+    let end = Math.min(start + CHARACTERS_PER_STEP, text.length);
+    // A surrogate pair stays in one piece, or each half would count as lone.
+    if (end < text.length && end - 1 > start && isHighSurrogate(text.charCodeAt(end - 1))) end--;
+    parts.push(encodeURIComponent(wellFormed(text.slice(start, end))));
+    start = end;
+    if (start < text.length) yield;
+  }
+  return parts.join('');
+}
+
+function isHighSurrogate(code: number): boolean {
+  return code >= 0xd800 && code < 0xdc00;
 }
 
 // encodeURIComponent refuses lone surrogates; UTF-8 has no form for them, so they go

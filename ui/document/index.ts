@@ -24,9 +24,12 @@ export {
   parseDialogueScript,
   parseDialogueScriptInSlices,
   writeDialogueScript,
+  writeDialogueScriptInSteps,
   INVALID_FILE_MESSAGE,
 } from './script.ts';
 export type { ReadOptions, SlicedReadOptions } from './script.ts';
 export { PLACEHOLDER_LINE } from './placeholders.ts';
-export { decodeFileBytes, exportAddress } from './files.ts';
+export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts';
+export { runInSlices, runSteps } from './steps.ts';
+export type { SliceOptions, Steps } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';

@@ -1,5 +1,6 @@
 import type { DialogueFile } from './model.ts';
-import type { ValueForm } from './scriptWriter.ts';
+import { NODES_PER_STEP, type ValueForm } from './scriptWriter.ts';
+import type { Steps } from './steps.ts';
 import { isWhiteSpace, isWordChar, isWordRun } from './textScan.ts';
 
 // Invisible, not white space to the reader, and it breaks "/*" and a trailing keyword.
@@ -13,14 +14,17 @@ const AFTER_LINKTO = ['notes'];
  * quote, a line break, "/*" or a lone surrogate; a player text or link that a later
  * field would be read out of; a metadata key that is not a word (or is "Node"); an
  * empty or non-word reaction; an int check that is missing, negative or not a safe
- * integer; a root that is not the first non-empty node in walk order.
+ * integer; a root that is not the first non-empty node in walk order. In steps: it
+ * pauses after every NODES_PER_STEP nodes.
  */
-export function plainLosesSomething(file: DialogueFile): boolean {
+export function* plainLosesSomethingInSteps(file: DialogueFile): Steps<boolean> {
   for (const [key, value] of file.metadata.entries()) {
     if (!isPlainKey(key) || !isPlainText(value)) return true;
   }
   let firstId: string | undefined;
+  let count = 0;
   for (const node of file.tree.values()) {
+    if (++count % NODES_PER_STEP === 0) yield;
     if (firstId === undefined && node.id !== '') firstId = node.id;
     if (!isPlainText(node.id) || !isPlainText(node.notes) || !isPlainText(node.line)) return true;
     for (const option of node.options) {

@@ -9,6 +9,7 @@ import {
   parseDialogueScript,
   parseDialogueScriptInSlices,
   writeDialogueScript,
+  writeDialogueScriptInSteps,
 } from './script.ts';
 import { contentOf, fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
 
@@ -337,5 +338,29 @@ describe('reading in slices', () => {
       }),
       { numRuns: 300 },
     );
+  });
+});
+
+describe('writing in steps', () => {
+  test('a large document pauses between steps and every node comes back', () => {
+    for (const lossy of [false, true]) {
+      // 2,500 nodes: the writing and the check for losses pause twice each, and the last
+      // step has a part of its own.
+      const nodes = Array.from({ length: 2500 }, (_, i) =>
+        fakeNode(`n${i}`, {
+          options: i + 1 < 2500 ? [fakeOption({ linkto: `n${i + 1}` })] : [],
+          line: lossy && i === 2499 ? 'the "last" line' : `Line ${i}`,
+        }),
+      );
+      const file = fakeFile(nodes);
+      const steps = writeDialogueScriptInSteps(file);
+      let pauses = 0;
+      let step = steps.next();
+      for (; step.done !== true; step = steps.next()) pauses++;
+      expect(pauses, lossy ? 'with an exact copy' : 'plain').toBeGreaterThanOrEqual(lossy ? 4 : 2);
+      expect(step.value).toBe(writeDialogueScript(file));
+      expect(contentOf(parseDialogueScript(step.value, quiet))).toEqual(contentOf(file));
+      expect(step.value.includes('Node "n1024"\n'), 'the first node of a step').toBe(true);
+    }
   });
 });

@@ -3,9 +3,10 @@ import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode } from './model.ts';
 import { nodeIdsAt } from './nodeId.ts';
 import { addPlaceholders } from './placeholders.ts';
-import { NEAREST_PLAIN_FORM, plainLosesSomething } from './plainForm.ts';
+import { NEAREST_PLAIN_FORM, plainLosesSomethingInSteps } from './plainForm.ts';
 import { readScriptContent, readScriptContentInSteps, type ScriptContent } from './scriptReader.ts';
-import { writeScript } from './scriptWriter.ts';
+import { writeScriptInSteps } from './scriptWriter.ts';
+import { runInSlices, runSteps, type SliceOptions, type Steps } from './steps.ts';
 
 export const INVALID_FILE_MESSAGE = 'Invalid or empty NPD file: No valid root node found.';
 
@@ -26,16 +27,7 @@ export function parseDialogueScript(text: string, options: ReadOptions = {}): Di
   return fromExactCopy(text, makeId, warn) ?? fromContent(readScriptContent(text, makeId), warn);
 }
 
-export interface SlicedReadOptions extends ReadOptions {
-  /** Awaited between two slices of reading (by default a new task). */
-  readonly pause?: () => Promise<void>;
-  /** How long one slice of reading may run before a pause. */
-  readonly sliceMs?: number;
-}
-
-const READ_SLICE_MS = 40;
-
-const nextTask = () => new Promise<void>((resume) => setTimeout(resume, 0));
+export interface SlicedReadOptions extends ReadOptions, SliceOptions {}
 
 /**
  * parseDialogueScript spread over several tasks, so the page keeps answering input while
@@ -47,20 +39,9 @@ export async function parseDialogueScriptInSlices(
   options: SlicedReadOptions = {},
 ): Promise<DialogueFile> {
   const { warn, makeId } = readSettings(options);
-  const pause = options.pause ?? nextTask;
-  const sliceMs = options.sliceMs ?? READ_SLICE_MS;
   const fromCopy = fromExactCopy(text, makeId, warn);
   if (fromCopy !== undefined) return fromCopy;
-  const steps = readScriptContentInSteps(text, makeId);
-  let sliceStart = performance.now();
-  for (;;) {
-    const step = steps.next();
-    if (step.done === true) return fromContent(step.value, warn);
-    if (performance.now() - sliceStart >= sliceMs) {
-      await pause();
-      sliceStart = performance.now();
-    }
-  }
+  return fromContent(await runInSlices(readScriptContentInSteps(text, makeId), options), warn);
 }
 
 function readSettings(options: ReadOptions) {
@@ -104,7 +85,12 @@ function finish(
  * exactly in it; any other gets the nearest plain text followed by an exact copy.
  */
 export function writeDialogueScript(file: DialogueFile): string {
-  if (!plainLosesSomething(file)) return writeScript(file);
-  const plainPart = writeScript(file, NEAREST_PLAIN_FORM);
+  return runSteps(writeDialogueScriptInSteps(file));
+}
+
+/** writeDialogueScript as steps, so a large document can be written over several tasks. */
+export function* writeDialogueScriptInSteps(file: DialogueFile): Steps<string> {
+  if (!(yield* plainLosesSomethingInSteps(file))) return yield* writeScriptInSteps(file);
+  const plainPart = yield* writeScriptInSteps(file, NEAREST_PLAIN_FORM);
   return plainPart + exactCopyBlock(file, plainPart);
 }

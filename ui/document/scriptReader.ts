@@ -2,6 +2,7 @@ import { removeComments } from './comments.ts';
 import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueNode, DialogueOption } from './model.ts';
 import { ResponseReader } from './responseLine.ts';
+import { runSteps, type Steps } from './steps.ts';
 import { isWhiteSpace, isWordChar, NeedleFinder, QuoteFinder, quotedValue } from './textScan.ts';
 
 /** What a script's text holds before placeholders are added. */
@@ -30,11 +31,7 @@ export const LINES_PER_STEP = 2048;
  * handled as ranges of the text, and only values are cut out of it.
  */
 export function readScriptContent(text: string, makeId: () => string): ScriptContent {
-  const steps = readScriptContentInSteps(text, makeId);
-  for (;;) {
-    const step = steps.next();
-    if (step.done === true) return step.value;
-  }
+  return runSteps(readScriptContentInSteps(text, makeId));
 }
 
 /**
@@ -44,7 +41,7 @@ export function readScriptContent(text: string, makeId: () => string): ScriptCon
 export function* readScriptContentInSteps(
   text: string,
   makeId: () => string,
-): Generator<void, ScriptContent, void> {
+): Steps<ScriptContent> {
   const source = removeComments(text);
   const quotes = new QuoteFinder(source);
   const responses = new ResponseReader(source);

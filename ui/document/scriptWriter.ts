@@ -1,4 +1,5 @@
 import type { DialogueFile, DialogueNode } from './model.ts';
+import { runSteps, type Steps } from './steps.ts';
 
 const HEADER =
   '/*\n' +
@@ -37,16 +38,39 @@ export const PLAIN_FORM: ValueForm = {
   reaction: (value) => value,
 };
 
+/** How many nodes the steps of writing (and checking) a document take between two pauses. */
+export const NODES_PER_STEP = 1024;
+
 /** The script text of `file`, every line ending in LF. */
 export function writeScript(file: DialogueFile, form: ValueForm = PLAIN_FORM): string {
-  const out: string[] = [HEADER];
+  return runSteps(writeScriptInSteps(file, form));
+}
+
+/** writeScript as steps: it pauses after every NODES_PER_STEP nodes. */
+export function* writeScriptInSteps(
+  file: DialogueFile,
+  form: ValueForm = PLAIN_FORM,
+): Steps<string> {
+  // Each step's pieces are joined at once: one join of the whole text's pieces at the
+  // end would be a long step of its own.
+  const written: string[] = [];
+  let out: string[] = [HEADER];
   for (const [key, value] of file.metadata.entries()) {
     const writtenKey = form.metadataKey(key);
     if (writtenKey !== undefined) out.push(writtenKey, ' "', form.text(value), '"\n');
   }
   out.push('\n');
-  for (const node of file.tree.values()) writeNode(out, node, form);
-  return out.join('');
+  let count = 0;
+  for (const node of file.tree.values()) {
+    writeNode(out, node, form);
+    if (++count % NODES_PER_STEP === 0) {
+      written.push(out.join(''));
+      out = [];
+      yield;
+    }
+  }
+  written.push(out.join(''));
+  return written.join('');
 }
 
 function writeNode(out: string[], node: DialogueNode, form: ValueForm): void {

@@ -30,7 +30,7 @@ export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: P
       <button
         type="button"
         className="toolbar-button"
-        onClick={() => downloadDialogue(dialogueFile)}
+        onClick={() => void downloadDialogue(dialogueFile)}
       >
         [ Export .npd ]
       </button>
