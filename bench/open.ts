@@ -78,6 +78,8 @@ interface App {
   clickButton(caption: string): Promise<void>;
   clickAt(x: number, y: number): Promise<void>;
   memoryMiB(): number | null;
+  /** Whether the host reports each export with a note (the real window does). */
+  notesExports: boolean;
   close(): Promise<void>;
 }
 
@@ -109,6 +111,7 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
         .click({ timeout: 120_000 }),
     clickAt: (x, y) => page.mouse.click(x, y),
     memoryMiB: () => null,
+    notesExports: false,
     close: async () => {
       await context.close();
       await server.close();
@@ -140,6 +143,7 @@ async function startWindow(binary: string): Promise<App> {
     pressKey: async () => session.sendKeys(await session.find('#line'), 'x'),
     clickButton: async (caption) => session.click(await session.findButton(caption)),
     clickAt: (cx, cy) => session.clickAt(cx, cy),
+    notesExports: true,
     memoryMiB: () =>
       processesOf(home, { except: [driver.process.pid] }).reduce((sum, pid) => sum + pss(pid), 0) /
       1024,
@@ -250,6 +254,11 @@ async function measureActions(app: App, doc: Doc): Promise<Record<string, number
     `document.querySelectorAll('.option-card').length > 0`,
   );
   gaps['[ Export .npd ]'] = await measureAction(app, '[ Export .npd ]', 'true');
+  if (app.notesExports) {
+    // The note on the saved file stands over the test setup's buttons at 800 x 600.
+    await waitUntil(app, "!!document.querySelector('.export-notice-text')", 'the export note');
+    await app.clickButton('[ Dismiss ]');
+  }
   gaps['[ Test Dialogue ]'] = await measureAction(
     app,
     '[ Test Dialogue ]',

@@ -150,11 +150,11 @@ test.describe('the drawing', () => {
       ['M 200 0 C 250 0, 250 -75, 300 -75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
       ['M 200 0 C 250 0, 250 75, 300 75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
     ]);
-    // Edges are drawn before boxes, so boxes cover them.
+    // Edges are drawn before boxes, so boxes cover them; the arrow's definition comes last.
     const order = await chart(page).evaluate((svg) =>
       [...svg.children].map((child) => child.tagName),
     );
-    expect(order).toEqual(['defs', 'path', 'path', 'g', 'g', 'g']);
+    expect(order).toEqual(['path', 'path', 'g', 'g', 'g', 'defs']);
     await expect(box(page, first).locator('p')).toHaveText(['Narrator', '...', `ID: ${first}`]);
     expect(consoleErrors).toEqual([]);
   });

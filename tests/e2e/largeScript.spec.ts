@@ -139,9 +139,9 @@ test('at a readable scale the complete chart holds every box and edge with its m
     ['Warden', linePreview(node.data.line), `ID: ${node.id}`],
   ]);
   expect(drawn.length).toBe(1 + edges.length + boxMarkup.length);
-  expect(drawn[0]).toEqual(['defs', null, null]);
-  expect(drawn.slice(1, 1 + edges.length)).toEqual(edges);
-  expect(drawn.slice(1 + edges.length)).toEqual(boxMarkup);
+  expect(drawn.slice(0, edges.length)).toEqual(edges);
+  expect(drawn.slice(edges.length, -1)).toEqual(boxMarkup);
+  expect(drawn.at(-1)).toEqual(['defs', null, null]);
 });
 
 test('below a readable scale every box stands where the layout puts it, and widening brings the texts', async ({

@@ -144,7 +144,8 @@ export function DialogueVisualizer({
     );
   }
   // A retired chart, out of the page, keeps its drawing element and loses its groups slice
-  // by slice; it has no heading, marker, mark or progress.
+  // by slice; it has no heading, mark or progress. It keeps its marker: the chart is retired
+  // in the same commit that takes it out of the page, and its content changes first.
   const live = retired === undefined;
   const speaker = speakerLabel(speakerName);
   const currentIndex = live ? chart.layout.indexById.get(currentNodeId) : undefined;
@@ -161,21 +162,6 @@ export function DialogueVisualizer({
         height="calc(100% - 70px)"
         viewBox={chart.viewBox}
       >
-        {live && (
-          <defs>
-            <marker
-              id="arrow"
-              viewBox="0 0 10 10"
-              refX={8}
-              refY={5}
-              markerWidth={6}
-              markerHeight={6}
-              orient="auto-start-reverse"
-            >
-              <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
-            </marker>
-          </defs>
-        )}
         {chart.edgeGroups.slice(0, drawn).map((edges, group) => (
           <FlowEdgeGroup key={group} edges={edges} />
         ))}
@@ -189,6 +175,23 @@ export function DialogueVisualizer({
             onNodeClick={onNodeClick}
           />
         ))}
+        {/* The arrow's marker comes after the curves that bear it and stays while they do:
+            WebKit takes a drawing out of the page in document order, and a marker that goes
+            before its curves costs time for every curve on every other one (20,000 curves
+            held the window 15 s; with the marker last they go in a tenth of a second). */}
+        <defs>
+          <marker
+            id="arrow"
+            viewBox="0 0 10 10"
+            refX={8}
+            refY={5}
+            markerWidth={6}
+            markerHeight={6}
+            orient="auto-start-reverse"
+          >
+            <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
+          </marker>
+        </defs>
       </svg>
       {live && !build.complete && <BuildProgress share={build.share} />}
     </div>
