@@ -1,5 +1,5 @@
 import type { DialogueFile, DialogueNode } from './model.ts';
-import { runSteps, type Steps } from './steps.ts';
+import type { Steps } from './steps.ts';
 
 const HEADER =
   '/*\n' +
@@ -41,12 +41,10 @@ export const PLAIN_FORM: ValueForm = {
 /** How many nodes the steps of writing (and checking) a document take between two pauses. */
 export const NODES_PER_STEP = 1024;
 
-/** The script text of `file`, every line ending in LF. */
-export function writeScript(file: DialogueFile, form: ValueForm = PLAIN_FORM): string {
-  return runSteps(writeScriptInSteps(file, form));
-}
-
-/** writeScript as steps: it pauses after every NODES_PER_STEP nodes. */
+/**
+ * The script text of `file`, every line ending in LF; in steps, pausing after every
+ * NODES_PER_STEP nodes.
+ */
 export function* writeScriptInSteps(
   file: DialogueFile,
   form: ValueForm = PLAIN_FORM,
