@@ -119,25 +119,35 @@ export function DialogueVisualizer({
 }: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
-  const chart = useMemo(() => chartFor(tree, rootId), [chartFor, tree, rootId]);
+  // A large chart is laid out in a task of its own after the first frame (the layout of
+  // 20,000 nodes takes a tenth of a second), so the editor beside it shows without waiting.
+  const live = retired === undefined;
+  const [laidOut, setLaidOut] = useState(() => tree.size <= GROUP_SIZE);
+  useEffect(() => {
+    if (!laidOut && live) return afterNextFrame(() => setLaidOut(true));
+  }, [laidOut, live]);
+  const chart = useMemo(
+    () => (laidOut ? chartFor(tree, rootId) : null),
+    [laidOut, chartFor, tree, rootId],
+  );
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);
   // A chart scaled so far down that no box text would leave a mark is drawn without the
   // texts; until the drawing has been measured they wait.
   const measuredTextDrawn =
     area !== null &&
-    chart.viewBoxRect !== null &&
+    chart?.viewBoxRect != null &&
     boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
   // A retired chart keeps its texts as they were: dropping them would be one more big change.
   const [textFrozen, setTextFrozen] = useState<boolean | null>(null);
   if (retired !== undefined && textFrozen === null) setTextFrozen(measuredTextDrawn);
-  const textDrawn = retired === undefined ? measuredTextDrawn : (textFrozen ?? measuredTextDrawn);
-  const groupCount = Math.max(chart.boxGroups.length, chart.edgeGroups.length);
-  const build = useChartBuild(groupCount, textDrawn, retired === undefined);
+  const textDrawn = live ? measuredTextDrawn : (textFrozen ?? measuredTextDrawn);
+  const groupCount = chart === null ? 0 : Math.max(chart.boxGroups.length, chart.edgeGroups.length);
+  const build = useChartBuild(groupCount, textDrawn, live);
   const left = useTakeApart(build.built, retired);
 
-  if (chart.viewBoxRect === null) {
-    return retired === undefined ? (
+  if (chart !== null && chart.viewBoxRect === null) {
+    return live ? (
       <div className="visualizer-wrapper">No dialogue tree to display.</div>
     ) : (
       <Retired retired={retired} />
@@ -146,9 +156,8 @@ export function DialogueVisualizer({
   // A retired chart, out of the page, keeps its drawing element and loses its groups slice
   // by slice; it has no heading, mark or progress. It keeps its marker: the chart is retired
   // in the same commit that takes it out of the page, and its content changes first.
-  const live = retired === undefined;
   const speaker = speakerLabel(speakerName);
-  const currentIndex = live ? chart.layout.indexById.get(currentNodeId) : undefined;
+  const currentIndex = live ? chart?.layout.indexById.get(currentNodeId) : undefined;
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
   const drawn = live ? build.built : left;
 
@@ -160,12 +169,12 @@ export function DialogueVisualizer({
         className={textDrawn ? undefined : 'flow-text-hidden'}
         width="100%"
         height="calc(100% - 70px)"
-        viewBox={chart.viewBox}
+        viewBox={chart?.viewBox}
       >
-        {chart.edgeGroups.slice(0, drawn).map((edges, group) => (
+        {chart?.edgeGroups.slice(0, drawn).map((edges, group) => (
           <FlowEdgeGroup key={group} edges={edges} />
         ))}
-        {chart.boxGroups.slice(0, drawn).map((nodes, group) => (
+        {chart?.boxGroups.slice(0, drawn).map((nodes, group) => (
           <FlowBoxGroup
             key={group}
             nodes={nodes}
@@ -193,7 +202,9 @@ export function DialogueVisualizer({
           </marker>
         </defs>
       </svg>
-      {live && !build.complete && <BuildProgress share={build.share} />}
+      {live && (chart === null || !build.complete) && (
+        <BuildProgress share={chart === null ? 0 : build.share} />
+      )}
     </div>
   );
 }
