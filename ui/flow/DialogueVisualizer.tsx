@@ -105,9 +105,10 @@ function sameProps(a: Props, b: Props): boolean {
 
 /**
  * The conversation as a left-to-right chart; clicking a box makes its node current.
- * A large chart is put on screen in slices after the first frame. Another document gets a
- * chart of its own (see DialogueChart), so nothing of the old one shows while the new one
- * builds. Given `retired`, the chart is hidden and taken apart in slices, then calls it.
+ * A large chart is laid out after the first frame and put on screen in slices. Another
+ * document gets a chart of its own (see DialogueChart), so nothing of the old one shows
+ * while the new one builds. Given `retired`, the chart is hidden and taken apart in
+ * slices, then calls it.
  */
 export function DialogueVisualizer({
   tree,
