@@ -52,6 +52,12 @@ async function load(page: Page, file: DialogueFile) {
   await expect(editorTitle(page)).toHaveText(`Node: ${file.rootId}`, { timeout: 60_000 });
 }
 
+/** Loads `file` and waits until its chart is complete. */
+async function loadDrawn(page: Page, file: DialogueFile) {
+  await load(page, file);
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+}
+
 /** Opens the editor on a fresh document, ready to load from the toolbar. */
 async function openEditor(page: Page) {
   await page.goto('/');
@@ -107,8 +113,7 @@ test('at a readable scale the complete chart holds every box and edge with its m
 }) => {
   await page.setViewportSize({ width: 2400, height: 1800 });
   await openEditor(page);
-  await load(page, SECOND);
-  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await loadDrawn(page, SECOND);
 
   const layout = layoutDialogueFlow(SECOND.tree, SECOND.rootId);
   const drawn = await chart(page).evaluate((svg) =>
@@ -148,8 +153,7 @@ test('below a readable scale every box stands where the layout puts it, and wide
   page,
 }) => {
   await openEditor(page);
-  await load(page, SECOND);
-  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await loadDrawn(page, SECOND);
   await expect(chart(page).locator('foreignObject')).toHaveCount(0);
   // Each rectangle's corner in the drawing's own units, whatever moves it there.
   const corners = () =>
@@ -193,8 +197,7 @@ test('a script loaded while a chart is being drawn replaces it; nothing of the f
     };
     requestAnimationFrame(look);
   })()`);
-  await load(page, SECOND);
-  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await loadDrawn(page, SECOND);
   await expect(boxes(page)).toHaveCount(SECOND.tree.size);
   await page.waitForTimeout(500);
   expect(await page.evaluate('window.kvxStale')).toEqual([]);
@@ -295,8 +298,7 @@ test.describe('a replaced chart', () => {
     page,
   }) => {
     await openEditor(page);
-    await load(page, SECOND);
-    await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
+    await loadDrawn(page, SECOND);
     await page.getByRole('button', { name: /ID: m5$/ }).click();
     await watchOldBoxes(page);
     await button(page, '[ Test Dialogue ]').click();
@@ -317,8 +319,7 @@ test.describe('a replaced chart', () => {
 
   test('a new document takes the old chart out of the page at once', async ({ page }) => {
     await openEditor(page);
-    await load(page, SECOND);
-    await expect(progress(page)).toHaveCount(0, { timeout: 60_000 });
+    await loadDrawn(page, SECOND);
     await watchOldBoxes(page);
     await button(page, '[ New ]').click();
     await page.evaluate('window.kvxOld.since = true');
