@@ -55,15 +55,30 @@ async function addResponseTarget(page: Page): Promise<string> {
   return ((await jump.textContent()) ?? '').replace('JUMP TO: ', '');
 }
 
+/** The colour a theme variable gives, written as computed styles write colours. */
+async function themeColour(page: Page, variable: string): Promise<string> {
+  return page.evaluate((name) => {
+    const probe = document.createElement('div');
+    probe.style.color = `var(${name})`;
+    document.body.append(probe);
+    const colour = getComputedStyle(probe).color;
+    probe.remove();
+    return colour;
+  }, variable);
+}
+
+/** The paint a curve or box is drawn with. */
+function paintOf(element: Element) {
+  const style = getComputedStyle(element);
+  return [style.stroke, style.strokeWidth, style.fill, style.markerEnd];
+}
+
 async function expectMarked(rect: Locator, current: boolean) {
-  await expect(rect).toHaveAttribute(
-    'stroke',
-    current ? 'var(--accent-color-primary)' : 'var(--border-color)',
-  );
-  await expect(rect).toHaveAttribute(
-    'fill',
-    current ? 'var(--bg-color-light)' : 'var(--bg-color-dark)',
-  );
+  const page = rect.page();
+  const stroke = await themeColour(page, current ? '--accent-color-primary' : '--border-color');
+  const fill = await themeColour(page, current ? '--bg-color-light' : '--bg-color-dark');
+  // The marking fades from box to box over a fifth of a second.
+  await expect.poll(() => rect.evaluate(paintOf)).toEqual([stroke, '2px', fill, 'none']);
 }
 
 test.describe('the drawing', () => {
@@ -101,7 +116,6 @@ test.describe('the drawing', () => {
       ['height', '100'],
       ['rx', '4'],
       ['ry', '4'],
-      ['stroke-width', '2'],
     ]) {
       await expect(rect).toHaveAttribute(name!, value!);
     }
@@ -138,18 +152,12 @@ test.describe('the drawing', () => {
     await expect(box(page, second)).toHaveAttribute('transform', 'translate(300, 25)');
     await expect(edgePaths(page)).toHaveCount(2);
     const drawn = await edgePaths(page).evaluateAll((paths) =>
-      paths.map((path) => [
-        path.getAttribute('d'),
-        path.getAttribute('stroke'),
-        path.getAttribute('stroke-width'),
-        path.getAttribute('fill'),
-        path.getAttribute('marker-end'),
-      ]),
+      paths.map((path) => path.getAttribute('d')),
     );
-    expect(drawn).toEqual([
-      ['M 200 0 C 250 0, 250 -75, 300 -75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
-      ['M 200 0 C 250 0, 250 75, 300 75', 'var(--border-color)', '2', 'none', 'url(#arrow)'],
-    ]);
+    expect(drawn).toEqual(['M 200 0 C 250 0, 250 -75, 300 -75', 'M 200 0 C 250 0, 250 75, 300 75']);
+    const paint = [await themeColour(page, '--border-color'), '2px', 'none', 'url("#arrow")'];
+    for (const path of await edgePaths(page).all())
+      expect(await path.evaluate(paintOf)).toEqual(paint);
     // Edges are drawn before boxes, so boxes cover them; the arrow's definition comes last.
     const order = await chart(page).evaluate((svg) =>
       [...svg.children].map((child) => child.tagName),

@@ -128,13 +128,13 @@ test('at a readable scale the complete chart holds every box and edge with its m
               .join(' '),
             [...child.querySelectorAll('p')].map((p) => p.textContent),
           ]
-        : [child.tagName, child.getAttribute('d'), child.getAttribute('marker-end')],
+        : [child.tagName, child.getAttribute('d'), getComputedStyle(child).markerEnd],
     ),
   );
   const edges = layout.edges.map((_, i) => {
     const source = layout.nodes[layout.edgeEnds[2 * i]!]!;
     const target = layout.nodes[layout.edgeEnds[2 * i + 1]!]!;
-    return ['path', edgePath(source.x + 200, source.y, target.x, target.y), 'url(#arrow)'];
+    return ['path', edgePath(source.x + 200, source.y, target.x, target.y), 'url("#arrow")'];
   });
   const boxMarkup = layout.nodes.map((node) => [
     `Warden ${linePreview(node.data.line)} ID: ${node.id}`,
@@ -146,7 +146,7 @@ test('at a readable scale the complete chart holds every box and edge with its m
   expect(drawn.length).toBe(1 + edges.length + boxMarkup.length);
   expect(drawn.slice(0, edges.length)).toEqual(edges);
   expect(drawn.slice(edges.length, -1)).toEqual(boxMarkup);
-  expect(drawn.at(-1)).toEqual(['defs', null, null]);
+  expect(drawn.at(-1)).toEqual(['defs', null, 'none']);
 });
 
 test('below a readable scale every box stands where the layout puts it, and widening brings the texts', async ({

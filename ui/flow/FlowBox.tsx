@@ -50,6 +50,7 @@ export const FlowBox = memo(function FlowBox({
       onClick={() => onNodeClick(id)}
       onKeyDown={onKeyDown}
     >
+      {/* Stroke and fill come from the style sheet, the current box's by its aria-current. */}
       <rect
         className="node-rect"
         x={textShown ? undefined : x}
@@ -58,9 +59,6 @@ export const FlowBox = memo(function FlowBox({
         height={BOX_HEIGHT}
         rx={4}
         ry={4}
-        strokeWidth={2}
-        stroke={current ? 'var(--accent-color-primary)' : 'var(--border-color)'}
-        fill={current ? 'var(--bg-color-light)' : 'var(--bg-color-dark)'}
       />
       {textShown && (
         <foreignObject

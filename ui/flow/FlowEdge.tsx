@@ -8,16 +8,10 @@ interface Props {
   y2: number;
 }
 
-/** One arrow from the middle of a box's right side to the middle of a box's left side. */
+/**
+ * One arrow from the middle of a box's right side to the middle of a box's left side.
+ * Its stroke, fill and arrowhead come from the style sheet (see flow.css).
+ */
 export const FlowEdge = memo(function FlowEdge({ x1, y1, x2, y2 }: Props) {
-  return (
-    <path
-      className="flow-edge"
-      d={edgePath(x1, y1, x2, y2)}
-      stroke="var(--border-color)"
-      strokeWidth={2}
-      fill="none"
-      markerEnd="url(#arrow)"
-    />
-  );
+  return <path className="flow-edge" d={edgePath(x1, y1, x2, y2)} />;
 });
