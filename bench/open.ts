@@ -272,7 +272,7 @@ async function measureActions(app: App, doc: Doc): Promise<Record<string, number
   gaps['Exit Test Mode'] = await measureAction(
     app,
     'Exit Test Mode',
-    `${EDITOR_SHOWN} && !document.querySelector('.flow-progress') && document.querySelectorAll('.visualizer-wrapper svg > g').length > 1`,
+    `${EDITOR_SHOWN} && !document.querySelector('.flow-progress:not(.flow-progress-done)') && document.querySelectorAll('.visualizer-wrapper svg > g').length > 1`,
   );
   gaps['[ New ]'] = await measureAction(
     app,

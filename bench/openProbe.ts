@@ -26,7 +26,7 @@ export const OPEN_PROBE = `(() => {
         document.querySelector('.dialogue-editor h3')?.textContent === s.rootTitle) s.editorAt = now;
     if (s.completeAt === null && s.editorAt !== null && s.expected !== null) {
       const svg = document.querySelector('.visualizer-wrapper svg');
-      if (svg && svg.childElementCount === s.expected && !document.querySelector('.flow-progress'))
+      if (svg && svg.childElementCount === s.expected && !document.querySelector('.flow-progress:not(.flow-progress-done)'))
         s.completeAt = now;
     }
     requestAnimationFrame(frame);
@@ -48,7 +48,7 @@ export const OPEN_PROBE = `(() => {
     if (!s.running || s.keyFrame !== null) return;
     const start = event.timeStamp;
     const svg = document.querySelector('.visualizer-wrapper svg');
-    s.keyDuringBuild = !svg || svg.childElementCount !== s.expected || !!document.querySelector('.flow-progress');
+    s.keyDuringBuild = !svg || svg.childElementCount !== s.expected || !!document.querySelector('.flow-progress:not(.flow-progress-done)');
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => { s.keyFrame = performance.now() - start; };

@@ -79,7 +79,7 @@ test('the editor shows first, the chart follows in slices with a progress note',
       window.kvxFrames.push([
         document.querySelector('.dialogue-editor h3')?.textContent === 'Node: n0',
         document.querySelectorAll('.visualizer-wrapper g.flow-node').length,
-        document.querySelector('.visualizer-wrapper [role=progressbar]') !== null,
+        document.querySelector('.visualizer-wrapper [role=progressbar]')?.checkVisibility({ visibilityProperty: true }) === true,
       ]);
       requestAnimationFrame(look);
     };

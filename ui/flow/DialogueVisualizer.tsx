@@ -203,8 +203,11 @@ export function DialogueVisualizer({
           </marker>
         </defs>
       </svg>
-      {live && (chart === null || !build.complete) && (
-        <BuildProgress share={chart === null ? 0 : build.share} />
+      {live && (
+        <BuildProgress
+          share={chart === null ? 0 : build.share}
+          done={chart !== null && build.complete}
+        />
       )}
     </div>
   );
@@ -250,12 +253,16 @@ function useTakeApart(built: number, retired: (() => void) | undefined): number 
   return active && left !== null ? Math.min(left, built) : built;
 }
 
-/** A small note over the chart's corner while it is being drawn. */
-function BuildProgress({ share }: { share: number }) {
+/**
+ * A small note over the chart's corner while it is being drawn. Once the chart is complete
+ * the note stays in the page unseen: taking an element out from above a large drawing made
+ * WebKit paint all of it again, a third of a second at 20,000 boxes.
+ */
+function BuildProgress({ share, done }: { share: number; done: boolean }) {
   const percent = Math.floor(share * 100);
   return (
     <div
-      className="flow-progress"
+      className={done ? 'flow-progress flow-progress-done' : 'flow-progress'}
       role="progressbar"
       aria-label="Drawing the chart"
       aria-valuemin={0}
