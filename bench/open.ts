@@ -6,8 +6,8 @@
 // frame with the whole chart, and the longest time the page answered nothing meanwhile;
 // then key press and box click to the next frame with the chart complete. Beside them the
 // one-node script of the same run, with ratios. Memory is that of all the program's
-// processes (PSS), in the real window. The moving scanlines are hidden by a style the
-// bench adds, as their cost in the window is not the chart's.
+// processes (PSS), in the real window. The moving scanlines are hidden by the bench, as
+// their cost in the window is not the chart's.
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/open.ts [chromium|webkit|both]
@@ -56,9 +56,10 @@ const variants: Variant[] = (env.KVX_OPEN_VARIANTS ?? 'current=dist:build-automa
   });
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
-const HIDE_SCANLINES = `const style = document.createElement('style');
-  style.textContent = '.scanline-effect { display: none !important; }';
-  document.head.append(style);`;
+// Set on the element itself: the page's Content-Security-Policy refuses a style element added
+// by script (which left the scanlines running), not a property set through the style object.
+const HIDE_SCANLINES = `for (const lines of document.querySelectorAll('.scanline-effect'))
+    lines.style.setProperty('display', 'none', 'important');`;
 
 interface Doc {
   name: string;
