@@ -11,6 +11,9 @@
  * A key press is followed to the frame after it. `end()` stops and gives the figures in
  * milliseconds.
  */
+/** The chart's progress note while it shows: once the chart is complete the note stays, hidden. */
+export const DRAWING_NOTE_SHOWN = '.flow-progress:not(.flow-progress-done)';
+
 export const OPEN_PROBE = `(() => {
   if (window.kvxOpen) return;
   let s = { running: false };
@@ -26,7 +29,7 @@ export const OPEN_PROBE = `(() => {
         document.querySelector('.dialogue-editor h3')?.textContent === s.rootTitle) s.editorAt = now;
     if (s.completeAt === null && s.editorAt !== null && s.expected !== null) {
       const svg = document.querySelector('.visualizer-wrapper svg');
-      if (svg && svg.childElementCount === s.expected && !document.querySelector('.flow-progress:not(.flow-progress-done)'))
+      if (svg && svg.childElementCount === s.expected && !document.querySelector('${DRAWING_NOTE_SHOWN}'))
         s.completeAt = now;
     }
     requestAnimationFrame(frame);
@@ -48,7 +51,7 @@ export const OPEN_PROBE = `(() => {
     if (!s.running || s.keyFrame !== null) return;
     const start = event.timeStamp;
     const svg = document.querySelector('.visualizer-wrapper svg');
-    s.keyDuringBuild = !svg || svg.childElementCount !== s.expected || !!document.querySelector('.flow-progress:not(.flow-progress-done)');
+    s.keyDuringBuild = !svg || svg.childElementCount !== s.expected || !!document.querySelector('${DRAWING_NOTE_SHOWN}');
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => { s.keyFrame = performance.now() - start; };
