@@ -3,6 +3,7 @@
 # in icons/. The results are committed; the build never runs this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/node-path.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

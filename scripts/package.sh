@@ -3,6 +3,7 @@
 # line. Build output goes to stderr, so `deb=$(scripts/package.sh | tail -n 1)` reads the path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/node-path.sh
 {
   npm run --silent build
   # Always build/, so an exported KVX_BUILD_DIR never turns the automation build into a release.

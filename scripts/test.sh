@@ -3,8 +3,11 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+source scripts/lib/phase.sh
 
 bash scripts/install.sh || exit 1
+# After install.sh, which may have made the project's own Node.js.
+source scripts/lib/node-path.sh
 rm -rf reports && mkdir -p reports
 status=0
 step() {
@@ -23,7 +26,9 @@ step bash scripts/check-cpp-format.sh
 
 # Build the page, then the host around it: the release build (build/) with its GoogleTest suite,
 # and the automation build (build-automation/) that WebKitWebDriver drives in the window tests.
+phase_begin "page build" "npm run build"
 step npm run --silent build || exit 1
+phase_end
 step bash scripts/build-host.sh
 step ctest --test-dir build --output-on-failure --timeout 120 --output-junit "$PWD/reports/ctest.xml"
 step env KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF

@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# Runs the README's two commands as a newcomer would on a fresh Debian: a clean debootstrap root
+# with nothing added but git and sudo, a clone of this repository's HEAD in a normal user's home
+# (the user may use sudo), `scripts/run.sh` until the editor's window shows (title checked, a
+# screenshot taken, closed, exit code 0), then `scripts/test.sh` to its last line with 0 failed.
+# Prints each command's time, what was downloaded and the disk the root uses. Needs root, the
+# Debian archive, the npm registry and most of an hour, so CI does not run it.
+#   scripts/check-fresh-system.sh [SUITE]   bookworm (Debian 12, the default) or trixie (Debian 13)
+#   KVX_FRESH_STEPS=install   stops after scripts/install.sh (a quick first check)
+#   KVX_FRESH_SCREENSHOT=FILE the window's screenshot (default /var/tmp/kvx-fresh-SUITE.png)
+#   KVX_PACKAGE_CACHE=DIR     keeps debootstrap's own packages in DIR for the next run
+#   KVX_DEBIAN_MIRROR=URL     the archive to use (default: the one this machine's apt uses)
+# Every command inside the root runs in private mount and PID namespaces: its mounts and its
+# processes end with it, also when the script fails or is interrupted.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+readonly title="Cinderwake Dialogue Creator"
+readonly user=writer
+readonly suite=${1:-bookworm}
+readonly steps=${KVX_FRESH_STEPS:-all}
+screenshot=$(realpath -m "${KVX_FRESH_SCREENSHOT:-/var/tmp/kvx-fresh-$suite.png}")
+
+say() { echo "== $(date +%T) $*"; }
+fail() {
+  echo "fresh-system: FAILED: $*" >&2
+  exit 1
+}
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+
+((EUID == 0)) || fail "run as root: debootstrap and the namespaces need it"
+for tool in debootstrap unshare git Xvfb openbox xdotool wmctrl import convert; do
+  command -v "$tool" >/dev/null ||
+    fail "$tool is missing (apt-get install debootstrap util-linux git xvfb openbox xdotool wmctrl imagemagick)"
+done
+[[ "$steps" == all || "$steps" == install ]] || fail "KVX_FRESH_STEPS is all or install, not '$steps'"
+
+# The archive this machine's apt uses; the URL of a one-line or a deb822 source.
+archive_url() {
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    grep -v '^[[:space:]]*#' | grep -Eo 'https?://[^[:space:]]+' | sed 's:/*$::' |
+    grep -E "/$1\$" | head -n 1 || true
+}
+mirror=${KVX_DEBIAN_MIRROR:-$(archive_url debian)}
+mirror=${mirror:-http://deb.debian.org/debian}
+security=$(archive_url debian-security)
+security=${security:-http://deb.debian.org/debian-security}
+cache=${KVX_PACKAGE_CACHE:-}
+[[ -z "$cache" ]] || {
+  mkdir -p "$cache"
+  cache=$(realpath "$cache")
+}
+
+work=$(mktemp -d /var/tmp/kvx-fresh-system.XXXXXX)
+root=$work/root
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  echo "fresh-system: removing $work"
+  # No mount is visible here (they lived in the namespaces); --one-file-system is a second guard.
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Runs a command inside the root: a private mount namespace pivots into it with proc, sys, dev
+# (with dev/pts), a fresh /dev/shm and, once Xvfb runs, its socket; a PID namespace ends every
+# process the command leaves behind. (A pivot, unlike chroot, lets the web engine's sandbox make
+# its user namespaces; the sandbox has no network, so the X socket has to be a file it can bind.)
+x_socket=
+in_root() {
+  unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -euc '
+    root=$1 x_socket=$2
+    shift 2
+    mount --bind "$root" "$root"
+    mount -t proc proc "$root/proc"
+    mount -t sysfs sysfs "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o nosuid,nodev,mode=1777 shm "$root/dev/shm"
+    if [ -n "$x_socket" ]; then
+      mkdir -p -m 1777 "$root${x_socket%/*}"
+      touch "$root$x_socket"
+      mount --bind "$x_socket" "$root$x_socket"
+    fi
+    cd "$root"
+    mkdir -p .host
+    pivot_root . .host
+    umount -l /.host
+    rmdir /.host
+    exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+  ' in-root "$root" "$x_socket" "$@"
+}
+
+# Runs the shell command line $command_line as the user, in the clone, with a login's environment,
+# this machine's proxy variables (when it has any) and the variables given (NAME=VALUE).
+as_user() {
+  local proxies=() name
+  for name in http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+    [[ -n "${!name:-}" ]] && proxies+=("$name=${!name}")
+  done
+  in_root setpriv --reuid="$user" --regid="$user" --init-groups \
+    env HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash XDG_RUNTIME_DIR="/run/user/$uid" \
+    "${proxies[@]}" "$@" /bin/bash -c "cd ~/kvx-novaro && $command_line"
+}
+
+# Runs a step with its output in a log, shown when the step fails.
+logged() {
+  local log=$work/$1.log
+  shift
+  local code=0
+  "$@" >"$log" 2>&1 || code=$?
+  if ((code != 0)); then
+    tail -n 40 "$log" >&2
+    fail "$* (exit $code)"
+  fi
+}
+
+# Starts $command_line as the user in the background with its output in the log NAME.log, and
+# shows the lines that tell progress (the first run's phases, test.sh's steps) as they come.
+# Sets step_pid; the lines stop when the step ends.
+start_step() {
+  local log=$work/$1.log
+  shift
+  as_user "$@" >"$log" 2>&1 &
+  step_pid=$!
+  pids+=("$step_pid")
+  tail -n +1 -F --pid="$step_pid" "$log" 2>/dev/null > >(
+    grep --line-buffered -E '^(setup: |== |tests: |!! )' | sed -u 's/^/   | /'
+  ) &
+  pids+=($!)
+}
+
+# Sizes in MiB: the .deb files apt fetched, npm's cache, the whole root.
+mib() { du -s --block-size=1M --one-file-system "$@" 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+
+start=$SECONDS
+say "debootstrap --variant=minbase --include=git,sudo,ca-certificates $suite from $mirror"
+logged debootstrap unshare --mount --propagation private -- \
+  debootstrap --variant=minbase --include=git,sudo,ca-certificates ${cache:+--cache-dir="$cache"} \
+  "$suite" "$root" "$mirror"
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb $security $suite-security main
+EOF
+echo "ok: minimal $suite root in $(minutes $((SECONDS - start))), $(mib "$root") MiB"
+
+# What this machine's own set-up adds to reach the archive and the npm registry, so the root
+# reaches them as a plain machine with this set-up would: its name servers; apt's Acquire settings
+# (a proxy; a snapshot archive's Valid-Until); the certificate authorities added locally (a proxy
+# in between may present its own); /etc/npmrc (a registry, a proxy or a CA file of the machine).
+say "this machine's network set-up"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+echo "copied: /etc/resolv.conf"
+acquire=$(grep -hs '^[[:space:]]*Acquire::' /etc/apt/apt.conf /etc/apt/apt.conf.d/* || true)
+if [[ -n "$acquire" ]]; then
+  printf '%s\n' "$acquire" >"$root/etc/apt/apt.conf.d/99host-acquire"
+  echo "copied: apt's Acquire settings: $(tr '\n' ' ' <<<"$acquire")"
+fi
+shopt -s nullglob
+authorities=(/usr/local/share/ca-certificates/*.crt)
+shopt -u nullglob
+if ((${#authorities[@]})); then
+  cp "${authorities[@]}" "$root/usr/local/share/ca-certificates/"
+  logged update-ca-certificates in_root update-ca-certificates
+  echo "copied: ${#authorities[@]} local certificate authorities (${authorities[*]##*/})"
+fi
+if [[ -f /etc/npmrc ]]; then
+  cp /etc/npmrc "$root/etc/npmrc"
+  echo "copied: /etc/npmrc ($(sed 's/=.*//' /etc/npmrc | tr '\n' ' '))"
+fi
+
+in_root useradd --create-home --user-group --groups sudo --shell /bin/bash "$user"
+echo "$user ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+uid=$(in_root id -u "$user")
+install -d -m 700 -o "$uid" -g "$uid" "$root/run/user/$uid"
+
+# The clone comes from a bundle of HEAD: what is committed, as a fresh clone has it.
+git bundle create --quiet "$root/tmp/kvx-novaro.bundle" HEAD
+chmod 644 "$root/tmp/kvx-novaro.bundle"
+command_line='git -c advice.detachedHead=false clone --quiet /tmp/kvx-novaro.bundle ~/kvx-novaro'
+in_root setpriv --reuid="$user" --regid="$user" --init-groups env HOME="/home/$user" \
+  /bin/bash -c "$command_line"
+echo "ok: ~$user/kvx-novaro at $(git rev-parse --short HEAD) ($(git log -1 --format=%s | cut -c1-60))"
+debs_before=$(mib "$root/var/cache/apt/archives")
+
+if [[ "$steps" == install ]]; then
+  say "scripts/install.sh as $user"
+  step_start=$SECONDS
+  command_line='scripts/install.sh'
+  start_step install
+  code=0
+  wait "$step_pid" || code=$?
+  install_time=$((SECONDS - step_start))
+  sleep 1.5
+  if ((code != 0)); then
+    tail -n 40 "$work/install.log" >&2
+    fail "scripts/install.sh ended with exit code $code"
+  fi
+  echo "ok: scripts/install.sh in $(minutes "$install_time")"
+  command_line='source scripts/lib/node-path.sh && echo "node $(command -v node) $(node --version), npm $(npm --version)"'
+  as_user
+else
+  # The window of run.sh shows on an Xvfb of this machine with openbox, its socket bound into the root.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  pids+=($!)
+  for ((i = 0; i < 100; i++)); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  display=$(head -n 1 "$work/display")
+  export DISPLAY=":$display"
+  x_socket=/tmp/.X11-unix/X$display
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  pids+=($!)
+  for ((i = 0; i < 100; i++)); do
+    wmctrl -m >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+
+  say "scripts/run.sh as $user"
+  step_start=$SECONDS
+  command_line='scripts/run.sh'
+  start_step run DISPLAY="$DISPLAY"
+  program=$step_pid
+  window=
+  while ((SECONDS - step_start < 7200)); do
+    window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+    [[ -n "$window" ]] && break
+    kill -0 "$program" 2>/dev/null || {
+      tail -n 40 "$work/run.log" >&2
+      fail "scripts/run.sh ended before the window appeared"
+    }
+    sleep 1
+  done
+  [[ -n "$window" ]] || fail "no window titled \"$title\" within two hours"
+  run_time=$((SECONDS - step_start))
+  shown_title=$(xdotool getwindowname "$window")
+  [[ "$shown_title" == "$title" ]] || fail "window title is \"$shown_title\""
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "ok: window \"$shown_title\", ${WIDTH}x${HEIGHT}, $(minutes "$run_time") after scripts/run.sh started"
+
+  # A page that has not drawn yet leaves the window one flat colour.
+  spread=0
+  for ((i = 0; i < 120; i++)); do
+    import -window "$window" "$work/window.png" 2>/dev/null || true
+    spread=$(convert "$work/window.png" -format '%[fx:standard_deviation]' info: 2>/dev/null) || spread=0
+    awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' && break
+    sleep 0.5
+  done
+  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the window stays one flat colour: the page did not draw"
+  install -D -m 644 "$work/window.png" "$screenshot"
+  echo "ok: the page draws; screenshot $screenshot"
+
+  say "close the window"
+  wmctrl -i -c "$window"
+  for ((i = 0; i < 120; i++)); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.25
+  done
+  kill -0 "$program" 2>/dev/null && fail "still running 30 s after its window was closed"
+  code=0
+  wait "$program" || code=$?
+  ((code == 0)) || {
+    tail -n 40 "$work/run.log" >&2
+    fail "scripts/run.sh ended with exit code $code after the window was closed"
+  }
+  echo "ok: exit code 0"
+  x_socket=
+
+  say "scripts/test.sh as $user"
+  step_start=$SECONDS
+  command_line='scripts/test.sh'
+  start_step test
+  code=0
+  wait "$step_pid" || code=$?
+  test_time=$((SECONDS - step_start))
+  sleep 1.5
+  last=$(tail -n 1 "$work/test.log")
+  if ((code != 0)) || ! grep -Eq '^tests: [0-9]+ passed, 0 failed' <<<"$last"; then
+    grep -E '^!! |FAIL|✗|×' "$work/test.log" | tail -n 40 >&2 || true
+    fail "scripts/test.sh: exit code $code, last line \"$last\""
+  fi
+  echo "ok: scripts/test.sh in $(minutes "$test_time"): $last"
+fi
+
+say "figures ($suite)"
+debs=$(($(mib "$root/var/cache/apt/archives") - debs_before))
+npm_cache=$(mib "$root/home/$user/.npm")
+echo "downloaded: $debs MiB of Debian packages (apt's cache), $npm_cache MiB of npm packages (npm's cache)"
+echo "disk: root $(mib "$root") MiB, of which the clone $(mib "$root/home/$user/kvx-novaro") MiB" \
+  "and apt's cache $(mib "$root/var/cache/apt/archives") MiB"
+if [[ "$steps" == install ]]; then
+  echo "time: scripts/install.sh $(minutes "$install_time")"
+else
+  echo "time: scripts/run.sh to the window $(minutes "$run_time"), scripts/test.sh $(minutes "$test_time")"
+  echo "tests: $last"
+fi
+echo "fresh-system: all checks passed"
