@@ -155,11 +155,12 @@ echo "ok: minimal $suite root in $(minutes $((SECONDS - start))), $(mib "$root")
 say "this machine's network set-up"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "copied: /etc/resolv.conf"
-acquire=$(grep -hs '^[[:space:]]*Acquire::' /etc/apt/apt.conf /etc/apt/apt.conf.d/* || true)
-if [[ -n "$acquire" ]]; then
-  printf '%s\n' "$acquire" >"$root/etc/apt/apt.conf.d/99host-acquire"
-  echo "copied: apt's Acquire settings: $(tr '\n' ' ' <<<"$acquire")"
-fi
+mapfile -t apt_settings < <(grep -lsE 'Acquire::([a-z]+::)?Proxy|Check-Valid-Until|Check-Date' \
+  /etc/apt/apt.conf /etc/apt/apt.conf.d/* || true)
+for file in "${apt_settings[@]}"; do
+  cp "$file" "$root/etc/apt/apt.conf.d/"
+  echo "copied: $file ($(grep -oE 'Acquire::[A-Za-z:-]+' "$file" | sort -u | tr '\n' ' '))"
+done
 shopt -s nullglob
 authorities=(/usr/local/share/ca-certificates/*.crt)
 shopt -u nullglob
