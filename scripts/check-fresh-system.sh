@@ -53,9 +53,12 @@ cache=${KVX_PACKAGE_CACHE:-}
 work=$(mktemp -d /var/tmp/kvx-fresh-system.XXXXXX)
 root=$work/root
 pids=()
+# Background processes of this script; a step's is a shell whose child is the root's unshare,
+# which ends everything in its namespaces when it ends.
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
+    pkill -TERM -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
@@ -106,12 +109,16 @@ as_user() {
     "${proxies[@]}" "$@" /bin/bash -c "cd ~/kvx-novaro && $command_line"
 }
 
-# Runs a step with its output in a log, shown when the step fails.
+# Runs a step with its output in a log, shown when the step fails. It runs in the background so
+# that an interruption reaches the clean-up at once.
 logged() {
   local log=$work/$1.log
   shift
   local code=0
-  "$@" >"$log" 2>&1 || code=$?
+  "$@" >"$log" 2>&1 &
+  pids+=($!)
+  wait $! || code=$?
+  unset 'pids[-1]'
   if ((code != 0)); then
     tail -n 40 "$log" >&2
     fail "$* (exit $code)"
@@ -136,9 +143,19 @@ start_step() {
 # Sizes in MiB: the .deb files apt fetched, npm's cache, the whole root.
 mib() { du -s --block-size=1M --one-file-system "$@" 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 
+# Where this machine's dpkg skips the sync after each file (unsafe-io: only faster where syncing is
+# slow, as in a container), so does the root's, from its first package on.
+mkdir -p "$root/etc/dpkg/dpkg.cfg.d"
+for file in /etc/dpkg/dpkg.cfg.d/*; do
+  if grep -qx 'force-unsafe-io' "$file" 2>/dev/null; then
+    cp "$file" "$root/etc/dpkg/dpkg.cfg.d/"
+    echo "copied: $file (force-unsafe-io)"
+  fi
+done
+
 start=$SECONDS
 say "debootstrap --variant=minbase --include=git,sudo,ca-certificates $suite from $mirror"
-logged debootstrap unshare --mount --propagation private -- \
+logged debootstrap unshare --mount --propagation private --pid --fork --kill-child -- \
   debootstrap --variant=minbase --include=git,sudo,ca-certificates ${cache:+--cache-dir="$cache"} \
   "$suite" "$root" "$mirror"
 cat >"$root/etc/apt/sources.list" <<EOF
