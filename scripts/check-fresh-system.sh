@@ -53,13 +53,25 @@ cache=${KVX_PACKAGE_CACHE:-}
 work=$(mktemp -d /var/tmp/kvx-fresh-system.XXXXXX)
 root=$work/root
 pids=()
-# Background processes of this script; a step's is a shell whose child is the root's unshare,
-# which ends everything in its namespaces when it ends.
+# Ends this script's background processes that still run. unshare ignores TERM; killing it kills
+# the first process of its PID namespace, and with it every process in there. A step's pid is a
+# shell whose child is such an unshare.
+forget() {
+  local pid kept=()
+  for pid in "${pids[@]}"; do
+    [[ "$pid" == "$1" ]] || kept+=("$pid")
+  done
+  pids=("${kept[@]}")
+}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
-    pkill -TERM -P "$pid" 2>/dev/null || true
+    pkill -KILL -P "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
+  done
+  sleep 0.5
+  for pid in "${pids[@]}"; do
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   echo "fresh-system: removing $work"
@@ -73,6 +85,8 @@ trap 'exit 130' INT TERM
 # (with dev/pts), a fresh /dev/shm and, once Xvfb runs, its socket; a PID namespace ends every
 # process the command leaves behind. (A pivot, unlike chroot, lets the web engine's sandbox make
 # its user namespaces; the sandbox has no network, so the X socket has to be a file it can bind.)
+# The namespace's first process stays this root shell: one that changes its user loses the signal
+# that --kill-child gives it when unshare ends.
 x_socket=
 in_root() {
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -euc '
@@ -93,7 +107,9 @@ in_root() {
     pivot_root . .host
     umount -l /.host
     rmdir /.host
-    exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
+    code=0
+    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@" || code=$?
+    exit $code
   ' in-root "$root" "$x_socket" "$@"
 }
 
@@ -118,7 +134,7 @@ logged() {
   "$@" >"$log" 2>&1 &
   pids+=($!)
   wait $! || code=$?
-  unset 'pids[-1]'
+  forget $!
   if ((code != 0)); then
     tail -n 40 "$log" >&2
     fail "$* (exit $code)"
@@ -213,6 +229,7 @@ if [[ "$steps" == install ]]; then
   start_step install
   code=0
   wait "$step_pid" || code=$?
+  forget "$step_pid"
   install_time=$((SECONDS - step_start))
   sleep 1.5
   if ((code != 0)); then
@@ -285,6 +302,7 @@ else
   kill -0 "$program" 2>/dev/null && fail "still running 30 s after its window was closed"
   code=0
   wait "$program" || code=$?
+  forget "$program"
   ((code == 0)) || {
     tail -n 40 "$work/run.log" >&2
     fail "scripts/run.sh ended with exit code $code after the window was closed"
@@ -298,6 +316,7 @@ else
   start_step test
   code=0
   wait "$step_pid" || code=$?
+  forget "$step_pid"
   test_time=$((SECONDS - step_start))
   sleep 1.5
   last=$(tail -n 1 "$work/test.log")
