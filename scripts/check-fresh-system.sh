@@ -337,6 +337,6 @@ if [[ "$steps" == install ]]; then
   echo "time: scripts/install.sh $(minutes "$install_time")"
 else
   echo "time: scripts/run.sh to the window $(minutes "$run_time"), scripts/test.sh $(minutes "$test_time")"
-  echo "tests: $last"
+  echo "test.sh: $last"
 fi
 echo "fresh-system: all checks passed"
