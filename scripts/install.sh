@@ -52,13 +52,14 @@ node_is_new_enough() {
 
 # The project's own Node.js: the official build from the npm registry's node-linux-<arch> package
 # and a matching npm, at the versions and hashes of scripts/node-tools' lock file, installed by the
-# npm at hand (Debian's) into a new folder that replaces .tools/node only once it works.
+# npm at hand (Debian's) into a new folder that replaces .tools/node only once it works. Its bin/
+# links node, npm and npx themselves: Debian's npm (9) links no "node" command from a package.
 tools=.tools/node
 pins=scripts/node-tools
 needs_own_node() {
   if [[ -e "$tools" ]]; then
     # Once there, the project's own stays in use; it is made again when the pins change.
-    [[ ! -x "$tools/node_modules/.bin/node" ]] || ! cmp -s "$pins/package-lock.json" "$tools/package-lock.json"
+    [[ ! -x "$tools/bin/node" ]] || ! cmp -s "$pins/package-lock.json" "$tools/package-lock.json"
   else
     ! node_is_new_enough
   fi
@@ -70,12 +71,24 @@ if needs_own_node; then
   mkdir -p "$tools.new"
   cp "$pins/package.json" "$pins/package-lock.json" "$tools.new/"
   (cd "$tools.new" && npm ci --no-audit --no-fund --loglevel=error)
-  found=$("$tools.new/node_modules/.bin/node" --version)
+  # npm installs only the node-linux-<arch> package that fits this machine.
+  shopt -s nullglob
+  builds=("$tools.new"/node_modules/node-linux-*/bin/node)
+  shopt -u nullglob
+  if ((${#builds[@]} != 1)); then
+    echo "install: no Node.js build for this machine ($(uname -m)) in $tools.new" >&2
+    exit 1
+  fi
+  mkdir "$tools.new/bin"
+  ln -s "../${builds[0]#"$tools.new/"}" "$tools.new/bin/node"
+  ln -s ../node_modules/npm/bin/npm-cli.js "$tools.new/bin/npm"
+  ln -s ../node_modules/npm/bin/npx-cli.js "$tools.new/bin/npx"
+  found=$("$tools.new/bin/node" --version)
   if [[ "$found" != "v$wanted" ]]; then
     echo "install: $tools.new holds Node.js $found, not v$wanted" >&2
     exit 1
   fi
-  "$tools.new/node_modules/.bin/node" "$tools.new/node_modules/.bin/npm" --version >/dev/null
+  "$tools.new/bin/node" "$tools.new/bin/npm" --version >/dev/null
   rm -rf "$tools"
   mv "$tools.new" "$tools"
   source scripts/lib/node-path.sh
