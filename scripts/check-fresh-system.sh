@@ -281,17 +281,19 @@ else
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "ok: window \"$shown_title\", ${WIDTH}x${HEIGHT}, $(minutes "$run_time") after scripts/run.sh started"
 
-  # A page that has not drawn yet leaves the window one flat colour.
-  spread=0
-  for ((i = 0; i < 120; i++)); do
+  # The page is a dark terminal screen. Until it paints, the window shows GTK's light background,
+  # under the scanlines that the program draws itself without a GPU (so not one flat colour).
+  brightness=1
+  for ((i = 0; i < 240; i++)); do
     import -window "$window" "$work/window.png" 2>/dev/null || true
-    spread=$(convert "$work/window.png" -format '%[fx:standard_deviation]' info: 2>/dev/null) || spread=0
-    awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' && break
+    brightness=$(convert "$work/window.png" -format '%[fx:mean]' info: 2>/dev/null) || brightness=1
+    awk -v b="$brightness" 'BEGIN { exit !(b < 0.5) }' && break
     sleep 0.5
   done
-  awk -v s="$spread" 'BEGIN { exit !(s > 0.02) }' || fail "the window stays one flat colour: the page did not draw"
   install -D -m 644 "$work/window.png" "$screenshot"
-  echo "ok: the page draws; screenshot $screenshot"
+  awk -v b="$brightness" 'BEGIN { exit !(b < 0.5) }' ||
+    fail "the window stays light (mean $brightness) for 2 minutes: the page did not draw; see $screenshot"
+  echo "ok: the page draws (mean brightness $brightness); screenshot $screenshot"
 
   say "close the window"
   wmctrl -i -c "$window"
