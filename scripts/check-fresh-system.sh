@@ -281,19 +281,21 @@ else
   eval "$(xdotool getwindowgeometry --shell "$window")"
   echo "ok: window \"$shown_title\", ${WIDTH}x${HEIGHT}, $(minutes "$run_time") after scripts/run.sh started"
 
-  # The page is a dark terminal screen. Until it paints, the window shows GTK's light background,
-  # under the scanlines that the program draws itself without a GPU (so not one flat colour).
-  brightness=1
+  # The page is a dark terminal screen with bright text. Until it paints, the window shows GTK's
+  # light background under the scanlines that the program draws itself without a GPU (mean 0.89,
+  # spread 0.08), then the page's background alone (0.07, 0.01); the front page is 0.10, 0.12.
+  drawn() { awk -v m="${looks% *}" -v s="${looks#* }" 'BEGIN { exit !(m < 0.5 && s > 0.05) }'; }
+  looks="1 0"
   for ((i = 0; i < 240; i++)); do
     import -window "$window" "$work/window.png" 2>/dev/null || true
-    brightness=$(convert "$work/window.png" -format '%[fx:mean]' info: 2>/dev/null) || brightness=1
-    awk -v b="$brightness" 'BEGIN { exit !(b < 0.5) }' && break
+    looks=$(convert "$work/window.png" -format '%[fx:mean] %[fx:standard_deviation]' info: 2>/dev/null) ||
+      looks="1 0"
+    drawn && break
     sleep 0.5
   done
   install -D -m 644 "$work/window.png" "$screenshot"
-  awk -v b="$brightness" 'BEGIN { exit !(b < 0.5) }' ||
-    fail "the window stays light (mean $brightness) for 2 minutes: the page did not draw; see $screenshot"
-  echo "ok: the page draws (mean brightness $brightness); screenshot $screenshot"
+  drawn || fail "no page in the window after 2 minutes (brightness, spread: $looks); see $screenshot"
+  echo "ok: the page draws (brightness, spread: $looks); screenshot $screenshot"
 
   say "close the window"
   wmctrl -i -c "$window"
