@@ -10,6 +10,8 @@
 #   KVX_FRESH_SCREENSHOT=FILE the window's screenshot (default /var/tmp/kvx-fresh-SUITE.png)
 #   KVX_PACKAGE_CACHE=DIR     keeps debootstrap's own packages in DIR for the next run
 #   KVX_DEBIAN_MIRROR=URL     the archive to use (default: the one this machine's apt uses)
+#   KVX_FRESH_LOGS=DIR        where the steps' logs and test reports are kept
+#                             (default /var/tmp/kvx-fresh-SUITE-logs)
 # Every command inside the root runs in private mount and PID namespaces: its mounts and its
 # processes end with it, also when the script fails or is interrupted.
 set -euo pipefail
@@ -19,6 +21,7 @@ readonly user=writer
 readonly suite=${1:-bookworm}
 readonly steps=${KVX_FRESH_STEPS:-all}
 screenshot=$(realpath -m "${KVX_FRESH_SCREENSHOT:-/var/tmp/kvx-fresh-$suite.png}")
+logs=$(realpath -m "${KVX_FRESH_LOGS:-/var/tmp/kvx-fresh-$suite-logs}")
 
 say() { echo "== $(date +%T) $*"; }
 fail() {
@@ -74,7 +77,11 @@ cleanup() {
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  echo "fresh-system: removing $work"
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  cp "$work"/*.log "$logs/" 2>/dev/null || true
+  cp -r "$root/home/$user/kvx-novaro/reports" "$logs/" 2>/dev/null || true
+  echo "fresh-system: logs in $logs; removing $work"
   # No mount is visible here (they lived in the namespaces); --one-file-system is a second guard.
   rm -rf --one-file-system "$work"
 }
