@@ -62,5 +62,6 @@ export function cursorAnnouncement(layout: FlowLayout, id: string, speaker: stri
   if (index === undefined) return '';
   const node = layout.nodes[index]!.data;
   const responses = node.options.length;
-  return `${speaker}: ${linePreview(node.line)} ID: ${id}. ${responses} ${responses === 1 ? 'response' : 'responses'}.`;
+  const count = `${responses} ${responses === 1 ? 'response' : 'responses'}`;
+  return `${speaker}: ${linePreview(node.line)}, ID: ${id}, ${count}`;
 }
