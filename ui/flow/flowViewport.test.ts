@@ -53,8 +53,7 @@ describe('zooming', () => {
     expect(zoomed.scale).toBeCloseTo(fit.scale * 1.5);
     const after = drawingPoint(zoomed, 120, 250);
     expect(after[0]).toBeCloseTo(before[0]!);
-    // The content is still lower than the area here, so it stays centred vertically.
-    expect(zoomed.top + 200 / zoomed.scale).toBeCloseTo(0);
+    expect(after[1]).toBeCloseTo(before[1]!);
   });
 
   test('zooming out lands exactly on the fit, never beyond it', () => {
@@ -71,14 +70,14 @@ describe('zooming', () => {
 });
 
 describe('panning', () => {
-  test('moves the drawing with the pointer, and not past the content edges', () => {
+  test('moves the drawing with the pointer, until the middle of the area reaches an edge of the chart', () => {
     const zoomed = zoomView(fitView(CONTENT, AREA), CONTENT, AREA, 4, 0, 0);
     const moved = panView(zoomed, CONTENT, AREA, -30, 0);
     expect(moved.left).toBeCloseTo(zoomed.left + 30 / zoomed.scale);
     const far = panView(zoomed, CONTENT, AREA, -100_000, -100_000);
     const shown = visibleRect(far, AREA);
-    expect(shown.left + shown.width).toBeCloseTo(CONTENT.left + CONTENT.width);
-    expect(shown.top + shown.height).toBeCloseTo(CONTENT.top + CONTENT.height);
+    expect(shown.left + shown.width / 2).toBeCloseTo(CONTENT.left + CONTENT.width);
+    expect(shown.top + shown.height / 2).toBeCloseTo(CONTENT.top + CONTENT.height);
   });
 
   test('does nothing to the fitted view', () => {

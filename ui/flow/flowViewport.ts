@@ -43,8 +43,8 @@ export function fitView(content: ViewBoxRect, area: AreaSize): FlowView {
 
 /**
  * `view` kept within bounds: no closer than MAX_SCALE, no farther than the fit (which it then
- * becomes), and along each axis either the content's edges kept outside the area or, where
- * the content is narrower than the area, the content centred.
+ * becomes), and the middle of the area over the content, so some of the chart always shows
+ * and zooming keeps the spot under the pointer in place right up to the chart's edges.
  */
 export function clampView(view: FlowView, content: ViewBoxRect, area: AreaSize): FlowView {
   const fit = fitView(content, area);
@@ -61,8 +61,10 @@ export function clampView(view: FlowView, content: ViewBoxRect, area: AreaSize):
 }
 
 function clampAxis(start: number, contentStart: number, contentSize: number, shown: number) {
-  if (shown >= contentSize) return contentStart - (shown - contentSize) / 2;
-  return Math.min(Math.max(start, contentStart), contentStart + contentSize - shown);
+  return Math.min(
+    Math.max(start, contentStart - shown / 2),
+    contentStart + contentSize - shown / 2,
+  );
 }
 
 /** `view` zoomed by `factor` around the area point (`x`, `y`), which stays over the same spot. */
