@@ -41,6 +41,20 @@ function recordingContext() {
       void shapes.push(`rect ${x} ${y} ${w} ${h}`),
     roundRect: (x: number, y: number, w: number, h: number, r: number) =>
       void shapes.push(`round ${x} ${y} ${w} ${h} ${String(r)}`),
+    fillRect: (x: number, y: number, w: number, h: number) =>
+      void paints.push({
+        kind: 'fill',
+        colour: context.fillStyle,
+        width: 0,
+        shapes: [`rect ${x} ${y} ${w} ${h}`],
+      }),
+    strokeRect: (x: number, y: number, w: number, h: number) =>
+      void paints.push({
+        kind: 'stroke',
+        colour: context.strokeStyle,
+        width: context.lineWidth,
+        shapes: [`rect ${x} ${y} ${w} ${h}`],
+      }),
     fill: () =>
       void paints.push({ kind: 'fill', colour: context.fillStyle, width: 0, shapes: [...shapes] }),
     stroke: () =>
@@ -106,7 +120,7 @@ describe('paintFlowPicture', () => {
     const view: FlowView = { left: -10, top: -60, scale: 1, fitted: false };
     paintFlowPicture(context, scene, view, { width: 240, height: 120 }, 1, COLOURS, index('root'));
     const boxes = paints.filter((p) => p.kind === 'fill' && p.colour !== COLOURS.accent);
-    expect(boxes.map((p) => p.shapes)).toEqual([[], ['round 0 -50 200 100 4']]);
+    expect(boxes.map((p) => p.shapes)).toEqual([['round 0 -50 200 100 4']]);
     // All three curves reach into the view: from the root's right side, and back to its left.
     expect(paints[0]!.shapes).toHaveLength(3);
   });

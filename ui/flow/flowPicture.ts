@@ -35,6 +35,8 @@ export type PictureContext = Pick<
   | 'closePath'
   | 'rect'
   | 'roundRect'
+  | 'fillRect'
+  | 'strokeRect'
   | 'fill'
   | 'stroke'
   | 'fillStyle'
@@ -43,15 +45,18 @@ export type PictureContext = Pick<
 >;
 
 const STROKE_WIDTH = 2;
+const HALF_HEIGHT = BOX_HEIGHT / 2;
+/** Items gathered into one path. */
+const RUN = 256;
 const CORNER_RADIUS = 4;
 
 /**
  * Paints the chart as the drawn markup shows it, without the boxes' texts: curves with
  * their arrowheads first, then the boxes, the current one (index `current`, -1 for none)
  * in its accent outline and fill. Only what `view` shows is painted. The context's canvas
- * is `area` times `pixelRatio` device pixels. Items of one paint are gathered into one path,
- * which looks the same as painting them one by one: boxes never overlap, and all curves
- * share one colour.
+ * is `area` times `pixelRatio` device pixels. Items of one colour are gathered into paths of
+ * a few hundred, which looks the same as painting them one by one: boxes never overlap, and
+ * all curves share one colour.
  */
 export function paintFlowPicture(
   context: PictureContext,
@@ -75,9 +80,13 @@ export function paintFlowPicture(
   const boxCount = boxes?.length ?? scene.boxCount;
   const c = scene.curves;
 
-  if (curveCount > 0) {
+  // Paths are painted in runs: one path of tens of thousands of curves took the software
+  // rasterizer half a minute to stroke, runs of a few hundred a few milliseconds each.
+  context.lineWidth = STROKE_WIDTH;
+  context.strokeStyle = colours.line;
+  for (let from = 0; from < curveCount; from += RUN) {
     context.beginPath();
-    for (let k = 0; k < curveCount; k++) {
+    for (let k = from; k < Math.min(curveCount, from + RUN); k++) {
       const j = 4 * (curves?.[k] ?? k);
       const x1 = c[j]!;
       const y1 = c[j + 1]!;
@@ -86,13 +95,14 @@ export function paintFlowPicture(
       context.moveTo(x1, y1);
       context.bezierCurveTo(x1 + CURVE_REACH, y1, x2 - CURVE_REACH, y2, x2, y2);
     }
-    context.lineWidth = STROKE_WIDTH;
-    context.strokeStyle = colours.line;
     context.stroke();
-    // Every curve ends heading right (its last control point lies straight left of its end),
-    // so every arrowhead points right.
+  }
+  // Every curve ends heading right (its last control point lies straight left of its end),
+  // so every arrowhead points right.
+  context.fillStyle = colours.accent;
+  for (let from = 0; from < curveCount; from += RUN) {
     context.beginPath();
-    for (let k = 0; k < curveCount; k++) {
+    for (let k = from; k < Math.min(curveCount, from + RUN); k++) {
       const j = 4 * (curves?.[k] ?? k);
       const x2 = c[j + 2]!;
       const y2 = c[j + 3]!;
@@ -101,37 +111,46 @@ export function paintFlowPicture(
       context.lineTo(x2 - ARROW_BACK, y2 + ARROW_HALF);
       context.closePath();
     }
-    context.fillStyle = colours.accent;
     context.fill();
   }
 
-  // Corners a fraction of a device pixel round are not worth their cost.
-  const rounded = CORNER_RADIUS * scale >= 0.5;
   const b = scene.boxes;
-  const addBox = (i: number) => {
-    const x = b[2 * i]!;
-    const top = b[2 * i + 1]! - BOX_HEIGHT / 2;
-    if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
-    else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
+  const boxAt = (k: number) => boxes?.[k] ?? k;
+  const paintBoxes = (indexes: readonly number[], fill: string, line: string) => {
+    // Corners a fraction of a device pixel round are not worth a path: plain rectangles.
+    if (CORNER_RADIUS * scale < 0.5) {
+      context.fillStyle = fill;
+      for (const i of indexes)
+        context.fillRect(b[2 * i]!, b[2 * i + 1]! - HALF_HEIGHT, BOX_WIDTH, BOX_HEIGHT);
+      context.strokeStyle = line;
+      for (const i of indexes)
+        context.strokeRect(b[2 * i]!, b[2 * i + 1]! - HALF_HEIGHT, BOX_WIDTH, BOX_HEIGHT);
+      return;
+    }
+    for (let from = 0; from < indexes.length; from += RUN) {
+      context.beginPath();
+      for (const i of indexes.slice(from, from + RUN)) {
+        context.roundRect(
+          b[2 * i]!,
+          b[2 * i + 1]! - HALF_HEIGHT,
+          BOX_WIDTH,
+          BOX_HEIGHT,
+          CORNER_RADIUS,
+        );
+      }
+      context.fillStyle = fill;
+      context.fill();
+      context.strokeStyle = line;
+      context.stroke();
+    }
   };
+  const others: number[] = [];
   let currentShown = false;
-  context.beginPath();
   for (let k = 0; k < boxCount; k++) {
-    const i = boxes?.[k] ?? k;
+    const i = boxAt(k);
     if (i === current) currentShown = true;
-    else addBox(i);
+    else others.push(i);
   }
-  context.fillStyle = colours.fill;
-  context.fill();
-  context.lineWidth = STROKE_WIDTH;
-  context.strokeStyle = colours.line;
-  context.stroke();
-  if (currentShown) {
-    context.beginPath();
-    addBox(current);
-    context.fillStyle = colours.currentFill;
-    context.fill();
-    context.strokeStyle = colours.accent;
-    context.stroke();
-  }
+  paintBoxes(others, colours.fill, colours.line);
+  if (currentShown) paintBoxes([current], colours.currentFill, colours.accent);
 }
