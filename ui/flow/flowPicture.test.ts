@@ -41,20 +41,6 @@ function recordingContext() {
       void shapes.push(`rect ${x} ${y} ${w} ${h}`),
     roundRect: (x: number, y: number, w: number, h: number, r: number) =>
       void shapes.push(`round ${x} ${y} ${w} ${h} ${String(r)}`),
-    fillRect: (x: number, y: number, w: number, h: number) =>
-      void paints.push({
-        kind: 'fill',
-        colour: context.fillStyle,
-        width: 0,
-        shapes: [`rect ${x} ${y} ${w} ${h}`],
-      }),
-    strokeRect: (x: number, y: number, w: number, h: number) =>
-      void paints.push({
-        kind: 'stroke',
-        colour: context.strokeStyle,
-        width: context.lineWidth,
-        shapes: [`rect ${x} ${y} ${w} ${h}`],
-      }),
     fill: () =>
       void paints.push({ kind: 'fill', colour: context.fillStyle, width: 0, shapes: [...shapes] }),
     stroke: () =>

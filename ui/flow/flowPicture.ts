@@ -35,8 +35,6 @@ export type PictureContext = Pick<
   | 'closePath'
   | 'rect'
   | 'roundRect'
-  | 'fillRect'
-  | 'strokeRect'
   | 'fill'
   | 'stroke'
   | 'fillStyle'
@@ -116,27 +114,18 @@ export function paintFlowPicture(
 
   const b = scene.boxes;
   const boxAt = (k: number) => boxes?.[k] ?? k;
+  // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
+  // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
+  const rounded = CORNER_RADIUS * scale >= 0.5;
   const paintBoxes = (indexes: readonly number[], fill: string, line: string) => {
-    // Corners a fraction of a device pixel round are not worth a path: plain rectangles.
-    if (CORNER_RADIUS * scale < 0.5) {
-      context.fillStyle = fill;
-      for (const i of indexes)
-        context.fillRect(b[2 * i]!, b[2 * i + 1]! - HALF_HEIGHT, BOX_WIDTH, BOX_HEIGHT);
-      context.strokeStyle = line;
-      for (const i of indexes)
-        context.strokeRect(b[2 * i]!, b[2 * i + 1]! - HALF_HEIGHT, BOX_WIDTH, BOX_HEIGHT);
-      return;
-    }
     for (let from = 0; from < indexes.length; from += RUN) {
       context.beginPath();
-      for (const i of indexes.slice(from, from + RUN)) {
-        context.roundRect(
-          b[2 * i]!,
-          b[2 * i + 1]! - HALF_HEIGHT,
-          BOX_WIDTH,
-          BOX_HEIGHT,
-          CORNER_RADIUS,
-        );
+      for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
+        const i = indexes[k]!;
+        const x = b[2 * i]!;
+        const top = b[2 * i + 1]! - HALF_HEIGHT;
+        if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
+        else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
       }
       context.fillStyle = fill;
       context.fill();
