@@ -29,7 +29,7 @@ import { stopAll } from '../tests/window/support/processes.ts';
 import { Session, startDriver, type Driver } from '../tests/window/support/webdriver.ts';
 import { startXSession, type XSession } from '../tests/window/support/x11.ts';
 import { DOCUMENT_SHAPES, generateDocument, type DocumentShape } from './flowDocuments.ts';
-import { DRAWING_NOTE_SHOWN, OPEN_PROBE, type OpenFigures } from './openProbe.ts';
+import { CHART_PICTURE, DRAWING_NOTE_SHOWN, OPEN_PROBE, type OpenFigures } from './openProbe.ts';
 import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
 
 const env = process.env;
@@ -273,7 +273,7 @@ async function measureActions(app: App, doc: Doc): Promise<Record<string, number
   gaps['Exit Test Mode'] = await measureAction(
     app,
     'Exit Test Mode',
-    `${EDITOR_SHOWN} && !document.querySelector('${DRAWING_NOTE_SHOWN}') && document.querySelectorAll('.visualizer-wrapper svg > g').length > 1`,
+    `${EDITOR_SHOWN} && !document.querySelector('${DRAWING_NOTE_SHOWN}') && (document.querySelectorAll('.visualizer-wrapper svg > g').length > 1 || !!document.querySelector('${CHART_PICTURE}'))`,
   );
   gaps['[ New ]'] = await measureAction(
     app,
