@@ -27,17 +27,16 @@ for dll in "${imports[@]}"; do
   grep -qiE "$system_dlls" <<<"$dll" || fail "imports $dll, which is no system DLL"
 done
 
-# objdump lists the resource directory as "Type: ...", "Name: ID: ..." lines.
-resources=$(sed -n '/Resource Directory/,/^$/p;/Resource Directory/,/Sections:/p' <<<"$headers")
-grep -qE 'Type: ICON' <<<"$resources" || fail "no icon images"
-grep -qE 'Type: GROUP_ICON' <<<"$resources" || fail "no icon group"
-awk '/Type: GROUP_ICON/ { group = 1 } group && /Name: ID: 0x7[Ff]00/ { found = 1 } END { exit !found }' \
-  <<<"$resources" || fail "no icon group 32512"
-icon_images=$(awk '/Type: ICON/ { icons = 1; next } /Type:/ { icons = 0 } icons && /Entry: ID:/ { n++ } END { print n + 0 }' \
-  <<<"$resources")
+# objdump prints the resource tree as "Entry: ID:" lines, indented by depth: types (RT_ICON 0x3,
+# RT_GROUP_ICON 0xe, RT_VERSION 0x10, RT_MANIFEST 0x18), then the names under each type.
+resources=$(awk '/The .rsrc Resource Directory section/ { on = 1; next }
+  on && /^[0-9a-f]+   Entry: ID:/ { type = $4; sub(/,$/, "", type) }
+  on && /^[0-9a-f]+     Entry: ID:/ { name = $4; sub(/,$/, "", name); print type, name }' <<<"$headers")
+icon_images=$(grep -c '^0x000003 ' <<<"$resources" || true)
 ((icon_images == 6)) || fail "$icon_images icon images instead of 6"
-grep -qE 'Type: MANIFEST' <<<"$resources" || fail "no manifest"
-grep -qE 'Type: VERSION' <<<"$resources" || fail "no version resource"
+grep -q '^0x00000e 0x007f00$' <<<"$resources" || fail "no icon group 32512"
+grep -q '^0x000010 ' <<<"$resources" || fail "no version resource"
+grep -q '^0x000018 0x000001$' <<<"$resources" || fail "no manifest (resource 1)"
 
 echo "kvx-novaro.exe: $(stat -c %s "$exe") bytes; GUI subsystem; DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT;" \
   "imports ${imports[*]}; resources: icon group 32512 ($icon_images images), manifest, version"

@@ -78,13 +78,13 @@ HRESULT configureView(Session& session) {
         settings->put_AreDevToolsEnabled(FALSE);
         settings->put_AreDefaultContextMenusEnabled(FALSE);
         ComPtr<ICoreWebView2Settings3> settings3;
-        if (SUCCEEDED(settings.As(&settings3)))
+        if (SUCCEEDED(settings->QueryInterface(IID_ICoreWebView2Settings3, &settings3)))
             settings3->put_AreBrowserAcceleratorKeysEnabled(FALSE);
 #endif
     }
     // Dropped files are the shell's: they never reach the page.
     ComPtr<ICoreWebView2Controller4> controller4;
-    if (SUCCEEDED(session.controller.As(&controller4)))
+    if (SUCCEEDED(session.controller->QueryInterface(IID_ICoreWebView2Controller4, &controller4)))
         controller4->put_AllowExternalDrop(FALSE);
 
     HRESULT result = serveAppScheme(session.view.Get(), session.environment.Get(), spec);

@@ -2,6 +2,7 @@
 
 #include "windows_text.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -166,14 +167,26 @@ bool runtimeInstalled() {
     return found;
 }
 
+std::vector<fs::path> webViewDataFolders() {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        if (entry.path().filename().wstring().starts_with(L"kvx-novaro-webview-"))
+            found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 TEST(StartFailure, WithoutTheRuntimeTheProgramSaysSoOnOneLineAndExits101) {
     if (runtimeInstalled())
         GTEST_SKIP() << "the WebView2 runtime is installed here: the program would open its window";
+    const auto dataFoldersBefore = webViewDataFolders();
     const Finished run = runCapturingStderr(besideThisProgram(L"kvx-novaro.exe"));
     EXPECT_EQ(run.exitCode, 101u);
+    // stderr is in text mode: the line ends in CR LF, as Windows' lines do.
     EXPECT_EQ(run.stderrText, "fatal error: error while running the application: the Microsoft Edge WebView2 "
                               "Runtime is not installed; get it from "
-                              "https://developer.microsoft.com/microsoft-edge/webview2/\n");
+                              "https://developer.microsoft.com/microsoft-edge/webview2/\r\n");
+    EXPECT_EQ(webViewDataFolders(), dataFoldersBefore) << "the run's web-view data folder is removed";
 }
 
 TEST(StartFailure, WithoutTheLoaderDllTheProgramSaysSoOnOneLineAndExits101) {
