@@ -1,5 +1,6 @@
 ; The Windows installer of kvx-novaro, built by scripts/package-windows.sh:
-;   makensis -DVERSION=0.1.0 -DSTAGE=<folder with the files> -DOUTFILE=<installer.exe> windows-installer.nsi
+;   makensis -DVERSION=0.1.0 -DCOPYRIGHT=<holder> -DSTAGE=<folder with the files> -DOUTFILE=<installer.exe> \
+;            windows-installer.nsi
 ; Installs the program, WebView2Loader.dll and the licence notices into Program Files, a Start-menu
 ; entry and an uninstaller that removes everything it installed. It says so when the WebView2
 ; runtime is missing (it cannot bring the runtime itself).
@@ -28,6 +29,7 @@ VIAddVersionKey "CompanyName" "Termak Industries"
 VIAddVersionKey "FileDescription" "${TITLE} installer"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright (c) ${COPYRIGHT}"
 
 Page directory
 Page instfiles

@@ -21,5 +21,6 @@ cp "$sdk/LICENSE.txt" "$stage/WebView2-LICENSE.txt"
 cp "$sdk/NOTICE.txt" "$stage/WebView2-NOTICE.txt"
 
 installer="$build_dir/package/kvx-novaro-$version-setup-x64.exe"
-makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$installer" packaging/windows-installer.nsi >&2
+copyright=$(sed -n 's/^Copyright (c) //p' LICENSE | head -n 1)
+makensis -V2 -DVERSION="$version" -DCOPYRIGHT="$copyright" -DSTAGE="$stage" -DOUTFILE="$installer" packaging/windows-installer.nsi >&2
 echo "$installer"

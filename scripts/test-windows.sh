@@ -6,6 +6,12 @@
 #   KVX_WINDOWS_BUILD_DIR  build folder (default build-windows/)
 set -uo pipefail
 cd "$(dirname "$0")/.."
+# Everything on one virtual display with one wineserver: wine starts its desktop process for the
+# first window and that process keeps the standard handles it inherited, so it must not be started
+# by a test whose output CTest waits on.
+if [[ -z "${KVX_WINDOWS_TEST_DISPLAY:-}" ]]; then
+  exec env KVX_WINDOWS_TEST_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
 build_dir=$(realpath -m "${KVX_WINDOWS_BUILD_DIR:-build-windows}")
 export KVX_WINDOWS_BUILD_DIR="$build_dir"
 wine=(bash scripts/wine-windows.sh)
@@ -21,16 +27,30 @@ step() {
 
 # wine's state (prefix, its home) starts fresh each run; one wineserver serves every test.
 rm -rf "$build_dir/wine"
-step "${wine[@]}" wineboot --init >/dev/null 2>&1
+step "${wine[@]}" wineboot --init </dev/null >/dev/null 2>&1
 export WINEPREFIX="$build_dir/wine/prefix"
 
 step bash scripts/check-windows-binary.sh "$build_dir/kvx-novaro.exe"
 
-# The whole host suite, each test under wine, on a virtual display for the window's tests.
-step xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --test-dir "$build_dir" --output-on-failure --timeout 120 --output-junit "$PWD/reports/ctest-windows.xml"
-skipped=$(grep -c '<skipped' reports/ctest-windows.xml 2>/dev/null || true)
-echo "host tests under wine: $skipped skipped (each prints its reason above)"
+# The program itself: without the WebView2 runtime it ends with its one line and exit code 101.
+start_without_runtime() {
+  local code
+  "${wine[@]}" "$build_dir/kvx-novaro.exe" </dev/null >"$build_dir/wine/start.out" 2>"$build_dir/wine/start.err"
+  code=$?
+  echo "kvx-novaro.exe under wine: exit code $code, stderr: $(tr -d '\r' <"$build_dir/wine/start.err")"
+  ((code == 101)) && [[ $(wc -l <"$build_dir/wine/start.err") == 1 ]] &&
+    grep -q '^fatal error: error while running the application: the Microsoft Edge WebView2 Runtime is not installed' \
+      "$build_dir/wine/start.err"
+}
+step start_without_runtime
+
+# The whole host suite, each test under wine (the window's tests on the virtual display).
+step ctest --test-dir "$build_dir" --output-on-failure --timeout 120 -j "$(nproc)" \
+  --output-junit "$PWD/reports/ctest-windows.xml"
+skipped=$(grep -c 'status="notrun"' reports/ctest-windows.xml 2>/dev/null || true)
+echo "host tests under wine: $skipped skipped, with their reasons:"
+grep -h -A1 ': Skipped$' "$build_dir/Testing/Temporary/LastTest.log" | grep -v -e ': Skipped$' -e '^--$' |
+  sed 's/^/  /'
 
 # The installer: silent install, the files and the Start-menu entry, silent uninstall, nothing left.
 check_installer() {

@@ -58,14 +58,18 @@ function pngFromBmp(image, width, height) {
   ]);
 }
 
-if (ico.readUInt16LE(0) !== 0 || ico.readUInt16LE(2) !== 1) throw new Error(`${input} is not an .ico file`);
+if (ico.readUInt16LE(0) !== 0 || ico.readUInt16LE(2) !== 1)
+  throw new Error(`${input} is not an .ico file`);
 const count = ico.readUInt16LE(4);
 const images = [];
 for (let i = 0; i < count; i++) {
   const entry = ico.subarray(6 + 16 * i, 22 + 16 * i);
   const width = entry[0] || 256;
   const height = entry[1] || 256;
-  const image = ico.subarray(entry.readUInt32LE(12), entry.readUInt32LE(12) + entry.readUInt32LE(8));
+  const image = ico.subarray(
+    entry.readUInt32LE(12),
+    entry.readUInt32LE(12) + entry.readUInt32LE(8),
+  );
   const png = image.subarray(0, 8).equals(PNG_SIGNATURE) ? image : pngFromBmp(image, width, height);
   images.push({ entry, png });
 }
