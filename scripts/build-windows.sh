@@ -5,7 +5,7 @@
 # googletest sources, both built for Windows. Everything but the Debian packages stays in the
 # build folder. The Linux build needs none of it.
 #   KVX_WINDOWS_BUILD_DIR  build folder (default build-windows/)
-#   KVX_DIST               the built page to embed (default dist/)
+#   KVX_DIST               the built page to embed (default dist/, built first when missing)
 # Extra arguments go to the Windows build's cmake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +17,22 @@ prefix="$deps/prefix"
 webview2_version=1.0.4314.35
 
 if [[ ! -f "$dist_dir/index.html" ]]; then
-  echo "build-windows: no built page in $dist_dir (run npm run build first)" >&2
-  exit 1
+  if [[ -n "${KVX_DIST:-}" ]]; then
+    echo "build-windows: no built page in $dist_dir" >&2
+    exit 1
+  fi
+  # A fresh clone: the page first, with the npm packages as scripts/install.sh installs them.
+  node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+  if ((node_major < 20)); then
+    echo "build-windows: the page needs Node.js 20.19 or newer to build" >&2
+    exit 1
+  fi
+  export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+  if [[ ! -f node_modules/.kvx-lock-stamp ]] || ! cmp -s package-lock.json node_modules/.kvx-lock-stamp; then
+    npm ci --no-audit --no-fund
+    cp package-lock.json node_modules/.kvx-lock-stamp
+  fi
+  npm run --silent build
 fi
 
 # --- Debian packages: the cross compiler, windres, NSIS, wine, and the native generator's needs.
