@@ -69,7 +69,10 @@ if [[ ! -f "$sdk/build/native/include/WebView2.h" ]]; then
   <ItemGroup><PackageReference Include="Microsoft.Web.WebView2" Version="$webview2_version" /></ItemGroup>
 </Project>
 EOF
-  DOTNET_CLI_HOME="$deps/dotnet-home" NUGET_PACKAGES="$deps/nuget" DOTNET_CLI_TELEMETRY_OPTOUT=1 \
+  # NuGet keeps caches and a migration marker under the home folder: give it one of its own.
+  dotnet_home="$deps/dotnet-home"
+  HOME="$dotnet_home" DOTNET_CLI_HOME="$dotnet_home" XDG_DATA_HOME="$dotnet_home/.local/share" \
+    XDG_CACHE_HOME="$dotnet_home/.cache" NUGET_PACKAGES="$deps/nuget" DOTNET_CLI_TELEMETRY_OPTOUT=1 \
     DOTNET_NOLOGO=1 dotnet restore "$deps/nuget-restore/restore.csproj" >/dev/null
 fi
 

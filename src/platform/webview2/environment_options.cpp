@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <vector>
 
 namespace kvx::platform::webview2 {
 namespace {
