@@ -61,8 +61,8 @@ TEST(ContextThread, RunsTheJobOnAThreadOfItsOwnWithAn8MiBStackAndWaits) {
 
 TEST(ContextThread, ReportsTheSystemsReasonWhenTheThreadCannotBeMade) {
     bool ran = false;
-    // Far more address space than the machine has: pthread_create refuses.
-    const Status status = runOnThreadWithStack(std::size_t{1} << 46, "too-big", [&] { ran = true; });
+    // Far more than any address space (x86-64 gives a process 47 bits): the system refuses.
+    const Status status = runOnThreadWithStack(std::size_t{1} << 62, "too-big", [&] { ran = true; });
     ASSERT_FALSE(status);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(status.failure().description.empty());

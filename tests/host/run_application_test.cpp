@@ -34,9 +34,10 @@ class RunApplicationDeathTest : public ::testing::Test {
 
 TEST_F(RunApplicationDeathTest, ExitsWith101WhenTheContextThreadCannotBeCreated) {
     Startup startup = startupWithoutWindow();
-    // A real refusal by the system: a stack larger than the address space.
+    // A real refusal by the system: a stack larger than any address space (Windows only reserves
+    // a stack, and 64 TiB may well fit there).
     startup.runOnContextThread = [](const std::function<void()>& job) {
-        return runOnThreadWithStack(std::size_t{1} << 46, kContextThreadName, job);
+        return runOnThreadWithStack(std::size_t{1} << 62, kContextThreadName, job);
     };
     EXPECT_EXIT(runApplication(startup), ExitedWithCode(101),
                 AllOf(HasSubstr("fatal error: unable to create thread with 8MiB stack: "),
