@@ -37,19 +37,20 @@ export function EditorHeader({ nodeId, canGoBack, message, onBack, file, onRenam
           </button>
         )}
         <h3>{`Node: ${nodeId}`}</h3>
-        {canRename && (
-          <button
-            ref={renameButton}
-            type="button"
-            className="toolbar-button rename-button"
-            aria-label="Rename Node"
-            aria-expanded={renaming === nodeId}
-            onClick={() => setRenaming(renaming === nodeId ? null : nodeId)}
-          >
-            [ Rename ]
-          </button>
-        )}
       </div>
+      {/* Outside the title's row, so a long title keeps its width: the button goes under it. */}
+      {canRename && (
+        <button
+          ref={renameButton}
+          type="button"
+          className="toolbar-button rename-button"
+          aria-label="Rename Node"
+          aria-expanded={renaming === nodeId}
+          onClick={() => setRenaming(renaming === nodeId ? null : nodeId)}
+        >
+          [ Rename ]
+        </button>
+      )}
       {message !== null && <p className="editor-message">{message}</p>}
       {canRename && renaming === nodeId && (
         <RenameNodeForm
