@@ -332,10 +332,14 @@ test.describe('Find a node', () => {
     await expect(find).toBeFocused();
     await expect(flowBox(page, 'leave')).toHaveAttribute('aria-current', 'true');
 
-    // A click beside the box closes it.
+    // It opens at the top of the editor panel, beside the chart, and "[ Cancel ]" closes it.
     await find.click();
-    await page.mouse.click(20, 580);
+    const box = (await page.getByRole('dialog', { name: 'Find Node' }).boundingBox())!;
+    const chartPanel = (await page.locator('.visualizer-wrapper').boundingBox())!;
+    expect(box.x + box.width).toBeLessThanOrEqual(chartPanel.x);
+    await button(page, '[ Cancel ]').click();
     await expect(page.getByRole('dialog')).toHaveCount(0);
+    await expect(find).toBeFocused();
     await expect(editorTitle(page)).toHaveText('Node: leave');
   });
 });

@@ -83,6 +83,7 @@ export function App() {
 
   // The find box: Ctrl+K or the chart's "[ FIND ]"; a pick moves as a click on its box does.
   const [finding, setFinding] = useState(false);
+  if (finding && view !== 'editor') setFinding(false);
   const openFind = useCallback(() => setFinding(true), []);
   const closeFind = useCallback(() => setFinding(false), []);
   const onFound = useCallback((nodeId: string) => {
@@ -135,6 +136,9 @@ export function App() {
             <>
               <div className="main-content">
                 <div className="panel">
+                  {finding && (
+                    <FindNodeDialog tree={file.tree} onPick={onFound} onClose={closeFind} />
+                  )}
                   <DialogueEditor
                     file={file}
                     setFile={setFile}
@@ -176,9 +180,6 @@ export function App() {
       <footer className="app-footer">
         <AppFooter />
       </footer>
-      {view === 'editor' && finding && (
-        <FindNodeDialog tree={file.tree} onPick={onFound} onClose={closeFind} />
-      )}
       <ExportNotice />
     </div>
   );

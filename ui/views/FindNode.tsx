@@ -1,4 +1,4 @@
-import { useEffect, useRef, type KeyboardEvent } from 'react';
+import { useEffect, useRef } from 'react';
 import type { NodeMap } from '../document/index.ts';
 import { NodePicker } from './NodePicker.tsx';
 import './findNode.css';
@@ -29,11 +29,12 @@ interface Props {
 }
 
 /**
- * The find box: a search over every node's id and line, over the editor. A pick makes that
- * node the current one. Closing gives the focus back to where it was when the box opened.
+ * The find box: a search over every node's id and line, at the top of the editor panel. A pick
+ * makes that node the current one. Closing gives the focus back to where it was when the box
+ * opened. It stands beside the chart, not over it: in a window that paints without
+ * compositing, every keystroke in a box over the chart would paint the chart under it again.
  */
 export function FindNodeDialog({ tree, onPick, onClose }: Props) {
-  const dialog = useRef<HTMLDivElement>(null);
   const openedFrom = useRef<Element | null>(null);
   if (openedFrom.current === null) openedFrom.current = document.activeElement;
 
@@ -48,45 +49,15 @@ export function FindNodeDialog({ tree, onPick, onClose }: Props) {
     };
   }, []);
 
-  // Tab stays inside the box while it is open.
-  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Tab' || dialog.current === null) return;
-    const stops = [...dialog.current.querySelectorAll<HTMLElement>('input, button')];
-    const first = stops[0];
-    const last = stops[stops.length - 1];
-    if (first === undefined || last === undefined) return;
-    if (event.shiftKey && document.activeElement === first) {
-      event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && document.activeElement === last) {
-      event.preventDefault();
-      first.focus();
-    }
-  };
-
   return (
-    <div
-      className="find-backdrop"
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) onClose();
-      }}
-    >
-      <div
-        ref={dialog}
-        className="find-dialog"
-        role="dialog"
-        aria-modal="true"
-        aria-label="Find Node"
-        onKeyDown={onKeyDown}
-      >
-        <NodePicker
-          tree={tree}
-          label="Find node"
-          prompt="FIND: a node by its id or words of its line"
-          onPick={onPick}
-          onClose={onClose}
-        />
-      </div>
+    <div className="find-dialog" role="dialog" aria-label="Find Node">
+      <NodePicker
+        tree={tree}
+        label="Find node"
+        prompt="FIND: a node by its id or words of its line"
+        onPick={onPick}
+        onClose={onClose}
+      />
     </div>
   );
 }
