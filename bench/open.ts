@@ -357,17 +357,22 @@ interface Row {
 const READER_ROUNDS = 3;
 
 /**
- * The reader's own time on `doc`, in `app`'s page. Run from a timer of the page, like the
- * page's own work, not inside the driver's call (in the real window that ran slower).
+ * The reader's own time on `doc`, in the fresh page `app` (closed after). Run from a timer of
+ * the page, like the page's own work, not inside the driver's call (in the real window that
+ * ran slower).
  */
 async function readerTime(app: App, probe: string, doc: Doc): Promise<number> {
-  await app.run(probe);
-  await app.run(
-    `window.kvxReaderMs = null;
-     setTimeout(() => { window.kvxReaderMs = window.kvxReader.readerMs(${JSON.stringify(doc.shape)}, ${doc.size}, ${READER_ROUNDS}); }, 0);`,
-  );
-  await waitUntil(app, 'window.kvxReaderMs !== null', 'the reader', patienceMs(doc.size));
-  return app.run<number>('return window.kvxReaderMs;');
+  try {
+    await app.run(probe);
+    await app.run(
+      `window.kvxReaderMs = null;
+       setTimeout(() => { window.kvxReaderMs = window.kvxReader.readerMs(${JSON.stringify(doc.shape)}, ${doc.size}, ${READER_ROUNDS}); }, 0);`,
+    );
+    await waitUntil(app, 'window.kvxReaderMs !== null', 'the reader', patienceMs(doc.size));
+    return await app.run<number>('return window.kvxReaderMs;');
+  } finally {
+    await app.close();
+  }
 }
 
 async function main() {
@@ -402,8 +407,14 @@ async function main() {
                   : { key: null, click: null };
               await pause(1000);
               const memory = app.memoryMiB();
-              // Last, so that its garbage is in no other figure.
-              const reader = await readerTime(app, readerProbe, doc);
+              // In a page of its own: in this one the large heap slows it down.
+              const reader = await readerTime(
+                engine === 'chromium'
+                  ? await startChromium(browser!, variant.dist)
+                  : await startWindow(variant.binary),
+                readerProbe,
+                doc,
+              );
               rows.push({
                 round,
                 variant: variant.label,
