@@ -5,15 +5,20 @@ import { resolve } from 'node:path';
 import { build, type Rolldown } from 'vite';
 
 /** The script that installs `window.kvxReader.readerMs(shape, size, rounds)` in a page. */
-export async function readerProbeScript(): Promise<string> {
+export function readerProbeScript(): Promise<string> {
+  return pageScript('bench/readerPage.ts', 'kvxReader');
+}
+
+/** The module `entry` as a classic script that sets `window[name]` to its exports. */
+export async function pageScript(entry: string, name: string): Promise<string> {
   const output = (await build({
     configFile: false,
     logLevel: 'silent',
     build: {
       write: false,
-      lib: { entry: resolve('bench/readerPage.ts'), formats: ['iife'], name: 'kvxReader' },
+      lib: { entry: resolve(entry), formats: ['iife'], name },
     },
   })) as Rolldown.RolldownOutput | Rolldown.RolldownOutput[];
   const chunk = [output].flat()[0]!.output[0];
-  return `${chunk.code}\nwindow.kvxReader = kvxReader;`;
+  return `${chunk.code}\nwindow.${name} = ${name};`;
 }
