@@ -392,10 +392,12 @@ async function main() {
         for (const variant of variants) {
           for (const doc of [docs.small, ...docs.large]) {
             // A fresh page for every document, so memory and leftovers are its own.
-            const app =
+            const start = () =>
               engine === 'chromium'
-                ? await startChromium(browser!, variant.dist)
-                : await startWindow(variant.binary);
+                ? startChromium(browser!, variant.dist)
+                : startWindow(variant.binary);
+            const app = await start();
+            let row: Omit<Row, 'reader'>;
             try {
               await app.clickButton('[ NEW DIALOGUE ]');
               await waitUntil(app, EDITOR_SHOWN, 'the editor');
@@ -407,25 +409,7 @@ async function main() {
                   : { key: null, click: null };
               await pause(1000);
               const memory = app.memoryMiB();
-              // In a page of its own: in this one the large heap slows it down.
-              const reader = await readerTime(
-                engine === 'chromium'
-                  ? await startChromium(browser!, variant.dist)
-                  : await startWindow(variant.binary),
-                readerProbe,
-                doc,
-              );
-              rows.push({
-                round,
-                variant: variant.label,
-                engine,
-                doc,
-                open,
-                ...latency,
-                memory,
-                reader,
-              });
-              printRow(rows, rows.at(-1)!);
+              row = { round, variant: variant.label, engine, doc, open, ...latency, memory };
               const actionDoc = docs.large.find(
                 (d) => d.name === `branching chains ${ACTION_SIZE}`,
               );
@@ -440,6 +424,10 @@ async function main() {
             } finally {
               await app.close();
             }
+            // In a page of its own, once the other is gone (closing a window ends every
+            // process the bench started): in the page of the open the large heap slows it down.
+            rows.push({ ...row, reader: await readerTime(await start(), readerProbe, doc) });
+            printRow(rows, rows.at(-1)!);
           }
         }
       }
