@@ -6,9 +6,9 @@
 // frame with the whole chart, and the longest time the page answered nothing meanwhile;
 // then key press and box click to the next frame with the chart complete. Beside them the
 // one-node script of the same run, with ratios, and the reader's own time on the same file
-// in the same page (decoding and reading in one go), against which the open is held:
-// editor + key within the reader's time + 5 x the one-node open, the whole chart within the
-// reader's time + 10 x the one-node open. Memory is that of all the program's processes
+// in a fresh page of the same engine and run (decoding and reading in one go), against which
+// the open is held: editor + key within the reader's time + 5 x the one-node open, the whole
+// chart within the reader's time + 10 x the one-node open. Memory is that of all the program's processes
 // (PSS), in the real window. The moving scanlines are hidden by the bench, as their cost in
 // the window is not the chart's. One table for both engines, each document's rows together.
 //
@@ -525,7 +525,7 @@ function printTables(
   const sorted = [...rows].sort((a, b) => order.indexOf(a.doc.name) - order.indexOf(b.doc.name));
   for (const row of sorted) printRow(rows, row);
   console.log(
-    'reader: decoding and reading the file in one go, in the same page (median of 3); editor: first frame with the editor on the root;\n' +
+    'reader: decoding and reading the file in one go, in a fresh page of the same engine (median of 3); editor: first frame with the editor on the root;\n' +
       'key: a key pressed then, to the frame after it (b?: y when the chart was still being drawn); e+k<=: the limit for editor + key, the reader + 5 x the one-node open;\n' +
       'complete: first frame with every box and edge; c<=: its limit, the reader + 10 x the one-node open; (ok)/(no): a size beyond ' +
       `${HELD_UP_TO}, reported, not held;\n` +
