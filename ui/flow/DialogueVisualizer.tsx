@@ -9,6 +9,7 @@ import {
   type FocusEvent,
   type KeyboardEvent,
   type MouseEvent,
+  type ReactNode,
 } from 'react';
 import { createPortal } from 'react-dom';
 import type { NodeMap } from '../document/index.ts';
@@ -39,6 +40,8 @@ interface Props {
   speakerName: string | undefined;
   onNodeClick: (nodeId: string) => void;
   currentNodeId: string;
+  /** Controls from the editor shown at the right of the heading row (kept as given). */
+  headingControls?: ReactNode;
 }
 
 interface ChartProps extends Props {
@@ -123,7 +126,8 @@ function sameProps(a: Props, b: Props): boolean {
     a.rootId === b.rootId &&
     a.speakerName === b.speakerName &&
     a.onNodeClick === b.onNodeClick &&
-    a.currentNodeId === b.currentNodeId
+    a.currentNodeId === b.currentNodeId &&
+    a.headingControls === b.headingControls
   );
 }
 
@@ -140,6 +144,7 @@ export function DialogueVisualizer({
   speakerName,
   onNodeClick,
   currentNodeId,
+  headingControls,
   retired,
 }: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
@@ -279,17 +284,22 @@ export function DialogueVisualizer({
   return (
     <div className="visualizer-wrapper">
       {live && <h3>Dialogue Flow</h3>}
-      {live && !fitted && (
-        <button
-          type="button"
-          className="toolbar-button flow-fit"
-          onClick={() => {
-            chartView.fit();
-            drawing?.focus();
-          }}
-        >
-          [ FIT ]
-        </button>
+      {live && (headingControls !== undefined || !fitted) && (
+        <div className="flow-heading-controls">
+          {!fitted && (
+            <button
+              type="button"
+              className="toolbar-button flow-fit"
+              onClick={() => {
+                chartView.fit();
+                drawing?.focus();
+              }}
+            >
+              [ FIT ]
+            </button>
+          )}
+          {headingControls}
+        </div>
       )}
       {live && detail === 'picture' && scene !== null && view !== null && area !== null && (
         <FlowPicture scene={scene} view={view} area={area} current={currentIndex ?? -1} />
