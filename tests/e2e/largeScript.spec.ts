@@ -269,6 +269,8 @@ async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
 test('a script picked while another is being read is the one that opens; nothing of the first shows', async ({
   page,
 }) => {
+  // Large enough that the boxes' texts show, so the chart's boxes are elements to count.
+  await page.setViewportSize({ width: 1000, height: 700 });
   await openEditor(page);
   await pickDuringRead(page, HUGE, writeDialogueScript(SECOND));
   await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`, { timeout: 60_000 });
@@ -284,6 +286,8 @@ test('a script picked while another is being read is the one that opens; nothing
 test('a refused script keeps the document in hand and its chart, also over a read under way', async ({
   page,
 }) => {
+  // Large enough that the boxes' texts show, so the chart's boxes are elements to count.
+  await page.setViewportSize({ width: 1000, height: 700 });
   await openEditor(page);
   await loadDrawn(page, SECOND);
   await pickDuringRead(page, HUGE, NODELESS_SCRIPT);
