@@ -108,7 +108,7 @@ function chunkEnd(text: string, at: number): number {
 const utf8Encoder = new TextEncoder();
 const utf8Bytes = (text: string) => utf8Encoder.encode(text);
 
-function utf16leBytes(text: string): Uint8Array {
+function utf16leBytes(text: string): Uint8Array<ArrayBuffer> {
   const bytes = new Uint8Array(text.length * 2);
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);
@@ -154,7 +154,7 @@ async function collect(readable: ReadableStream<Uint8Array>): Promise<Uint8Array
   }
 }
 
-function join(chunks: readonly Uint8Array[]): Uint8Array {
+function join(chunks: readonly Uint8Array[]): Uint8Array<ArrayBuffer> {
   const all = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
   let at = 0;
   for (const chunk of chunks) {
@@ -173,10 +173,10 @@ function* base64Steps(bytes: Uint8Array): Steps<string> {
   return parts.join('');
 }
 
-function* bytesOfBase64Steps(base64: string): Steps<Uint8Array> {
+function* bytesOfBase64Steps(base64: string): Steps<Uint8Array<ArrayBuffer>> {
   // Four characters make three bytes: pieces of whole quads decode on their own.
   const step = (BYTES_PER_BASE64_STEP / 3) * 4;
-  const parts: Uint8Array[] = [];
+  const parts: Uint8Array<ArrayBuffer>[] = [];
   for (let at = 0; at < base64.length; at += step) {
     const binary = atob(base64.slice(at, at + step));
     const bytes = new Uint8Array(binary.length);
