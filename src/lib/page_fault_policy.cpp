@@ -18,7 +18,7 @@ PageFaultAnswer PageFaultPolicy::onFault(Clock::time_point now) {
 std::string pageFaultLogLine(std::string_view programName, PageFaultKind kind, PageFaultAnswer answer) {
     std::string line(programName);
     line += kind == PageFaultKind::exceededMemoryLimit ? ": the page's process exceeded its memory limit"
-                                                         : ": the page's process ended unexpectedly";
+                                                       : ": the page's process ended unexpectedly";
     line += answer == PageFaultAnswer::reload ? "; loading the page again"
                                               : "; it failed too often, the page is not loaded again";
     return line;

@@ -23,7 +23,7 @@ enum class PageFaultKind {
 // page that dies again and again would only loop, so the fourth fault within a minute stops the
 // reloading. Shared by every platform backend.
 class PageFaultPolicy {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     // Faults within `window` that are still answered with a reload.
@@ -32,7 +32,7 @@ public:
 
     PageFaultAnswer onFault(Clock::time_point now);
 
-private:
+  private:
     std::deque<Clock::time_point> recent_;
     bool gaveUp_ = false;
 };

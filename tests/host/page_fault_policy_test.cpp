@@ -1,7 +1,6 @@
 #include "page_fault_policy.hpp"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace kvx {

@@ -28,8 +28,9 @@ void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
         return;
     auto& state = *static_cast<PageFaultRecoveryState*>(data);
-    const PageFaultKind kind = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? PageFaultKind::exceededMemoryLimit
-                                                                                   : PageFaultKind::crashed;
+    const PageFaultKind kind = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                   ? PageFaultKind::exceededMemoryLimit
+                                   : PageFaultKind::crashed;
     const PageFaultAnswer answer = state.policy.onFault(PageFaultPolicy::Clock::now());
     std::fprintf(stderr, "%s\n", pageFaultLogLine(state.programName, kind, answer).c_str());
     if (answer == PageFaultAnswer::reload)
@@ -45,7 +46,8 @@ PageFaultRecoveryState::~PageFaultRecoveryState() {
         g_source_remove(pendingMessage);
 }
 
-void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view, PageFaultRecoveryState& state) {
+void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view,
+                           PageFaultRecoveryState& state) {
     state.window = window;
     state.content = content;
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &state);

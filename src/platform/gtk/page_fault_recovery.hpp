@@ -24,6 +24,7 @@ struct PageFaultRecoveryState {
 // When the page's process ends unexpectedly (a crash, or the engine's memory limit), loads the page
 // again in `view` at once; when the policy gives up, replaces `content` (which holds the view) in
 // `window` by a plain message, so nothing keeps running. `state` must outlive the window.
-void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view, PageFaultRecoveryState& state);
+void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view,
+                           PageFaultRecoveryState& state);
 
 } // namespace kvx::platform
