@@ -42,7 +42,8 @@ const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 const PROBE = `
   for (const lines of document.querySelectorAll('.scanline-effect'))
     lines.style.setProperty('display', 'none', 'important');
-  const probe = (window.__copyProbe = { frames: [], writes: [] });
+  const probe = (window.__copyProbe = { frames: [], writes: [], keys: [] });
+  document.addEventListener('keydown', () => probe.keys.push(performance.now()), true);
   const setItem = Storage.prototype.setItem;
   Storage.prototype.setItem = function (key, value) {
     setItem.call(this, key, value);
@@ -147,7 +148,7 @@ async function measure(app: App, path: string): Promise<Figures> {
   );
   const writesBefore = await app.run<number>('return window.__copyProbe.writes.length;');
   await app.pressKey();
-  const keyAt = await app.run<number>('return performance.now();');
+  const keyAt = await app.run<number>('return window.__copyProbe.keys.at(-1);');
   await waitFor(app, `window.__copyProbe.writes.length > ${writesBefore}`);
   await pause(300);
   const { copyMs, copyFrameMs, recordChars } = await app.run<{
