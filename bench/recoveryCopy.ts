@@ -7,6 +7,7 @@
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/recoveryCopy.ts [chromium|webkit|both] [rounds]
+// Figures are noisy on a busy machine: take several rounds.
 import { chromium, type Page } from '@playwright/test';
 import { existsSync } from 'node:fs';
 import { mkdtemp, writeFile } from 'node:fs/promises';
@@ -27,12 +28,17 @@ const ROUNDS = Number(process.argv[3] ?? 2);
 const AUTOMATION_BINARY = resolve(
   process.env.KVX_AUTOMATION_BINARY ?? 'build-automation/kvx-novaro',
 );
+// KVX_RECOVERY_CASES picks some by number (e.g. "2,3").
 const CASES = [
   { label: '1 node', size: 1, quoted: false },
   { label: '1,000 nodes', size: 1000, quoted: false },
   { label: '20,000 nodes', size: 20_000, quoted: false },
   { label: '20,000, exact copy', size: 20_000, quoted: true },
-];
+].filter(
+  (_, i) =>
+    process.env.KVX_RECOVERY_CASES === undefined ||
+    process.env.KVX_RECOVERY_CASES.split(',').map(Number).includes(i),
+);
 const KEY = 'kvx-novaro.recovery';
 /** The pause in edits after which the page takes its copy. */
 const COPY_DELAY_MS = 1000;

@@ -19,7 +19,7 @@ export interface PackOptions extends SliceOptions {
 }
 
 /** Characters encoded and compressed between two looks at the clock (a few ms of work). */
-const CHARACTERS_PER_CHUNK = 1 << 16;
+const CHARACTERS_PER_CHUNK = 1 << 14;
 /** Bytes turned into base64 between two pauses; a multiple of 3, so the pieces join up. */
 const BYTES_PER_BASE64_STEP = 3 << 15;
 const SLICE_MS = 40;

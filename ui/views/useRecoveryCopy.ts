@@ -10,6 +10,8 @@ import type { AppAction, AppState } from './appState.ts';
 
 /** How long edits must pause before the copy is taken: never on a keystroke. */
 export const COPY_DELAY_MS = 1000;
+/** The copy is no hurry: short slices leave every frame to the writer. */
+const COPY_SLICE_MS = 8;
 
 /** The line above the front page's menu after the page came back from a fault. */
 export const RECOVERY_NOTES = {
@@ -69,7 +71,7 @@ export function useRecoveryCopy(
     let superseded = false;
     const stillWanted = () => !superseded && taken === generation.current;
     const timer = setTimeout(() => {
-      writeRecoveryRecord({ file, history, view }, { stillWanted }).then(
+      writeRecoveryRecord({ file, history, view }, { stillWanted, sliceMs: COPY_SLICE_MS }).then(
         (record) => {
           if (record !== undefined && stillWanted()) keep(store, record);
         },
