@@ -15,7 +15,7 @@ import { NewsPage } from './NewsPage.tsx';
 import { StatsSidebar } from './StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
-import { RECOVERY_NOTES, useRecoveryCopy } from './useRecoveryCopy.ts';
+import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from './viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
@@ -28,7 +28,7 @@ export function App() {
   const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
-  const forgetRecoveryCopy = useRecoveryCopy(state, dispatch);
+  useRecoveryCopy(state, dispatch);
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(
@@ -47,26 +47,23 @@ export function App() {
     lastOpen.current++;
     forgetRecoveryCopy();
     dispatch({ type: 'new' });
-  }, [forgetRecoveryCopy]);
-  const onImport = useCallback(
-    (text: string) => {
-      const open = ++lastOpen.current;
-      parseDialogueScriptInSlices(text).then(
-        (loaded: DialogueFile) => {
-          if (open !== lastOpen.current) return;
-          forgetRecoveryCopy();
-          dispatch({ type: 'imported', file: loaded });
-        },
-        (error: unknown) => {
-          console.error('NPD Parsing Error:', error);
-          if (open === lastOpen.current) {
-            dispatch({ type: 'importFailed', message: importErrorMessage(error) });
-          }
-        },
-      );
-    },
-    [forgetRecoveryCopy],
-  );
+  }, []);
+  const onImport = useCallback((text: string) => {
+    const open = ++lastOpen.current;
+    parseDialogueScriptInSlices(text).then(
+      (loaded: DialogueFile) => {
+        if (open !== lastOpen.current) return;
+        forgetRecoveryCopy();
+        dispatch({ type: 'imported', file: loaded });
+      },
+      (error: unknown) => {
+        console.error('NPD Parsing Error:', error);
+        if (open === lastOpen.current) {
+          dispatch({ type: 'importFailed', message: importErrorMessage(error) });
+        }
+      },
+    );
+  }, []);
   const [chartSlot, setChartSlot] = useState<HTMLElement | null>(null);
   const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
   const onResume = useCallback(() => dispatch({ type: 'resume' }), []);

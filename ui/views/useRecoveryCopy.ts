@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, type Dispatch } from 'react';
+import { useEffect, type Dispatch } from 'react';
 import {
   LOST_RECORD,
   readRecoveryRecord,
@@ -33,20 +33,25 @@ function sessionStore(): RecoveryStore | null {
 
 const defaultStore = sessionStore();
 
+// Bumped when the copy is dropped, so that a copy of the old document still being taken is
+// never kept. One page, one copy: it lives beside the storage it guards.
+let generation = 0;
+
+/** What New and a good load call before they replace the document: the old copy goes. */
+export function forgetRecoveryCopy(store: RecoveryStore | null = defaultStore): void {
+  generation++;
+  store?.remove();
+}
+
 /**
  * Brings the dialogue back when the page starts again after a fault (a normal start finds the
  * session's storage empty), and keeps a copy of the dialogue in hand once edits pause.
- * Returns what New and a good load call before they replace the document: the old copy goes.
  */
 export function useRecoveryCopy(
   state: AppState,
   dispatch: Dispatch<AppAction>,
   store: RecoveryStore | null = defaultStore,
-): () => void {
-  // Bumped when the copy is dropped, so that a copy of the old document still being taken
-  // is never kept.
-  const generation = useRef(0);
-
+): void {
   useEffect(() => {
     const record = store?.read() ?? null;
     if (record === null) return;
@@ -67,9 +72,9 @@ export function useRecoveryCopy(
   const { file, history, view, opened } = state;
   useEffect(() => {
     if (store === null || opened === 0) return;
-    const taken = generation.current;
+    const taken = generation;
     let superseded = false;
-    const stillWanted = () => !superseded && taken === generation.current;
+    const stillWanted = () => !superseded && taken === generation;
     const timer = setTimeout(() => {
       writeRecoveryRecord({ file, history, view }, { stillWanted, sliceMs: COPY_SLICE_MS }).then(
         (record) => {
@@ -86,11 +91,6 @@ export function useRecoveryCopy(
       clearTimeout(timer);
     };
   }, [store, file, history, view, opened]);
-
-  return useCallback(() => {
-    generation.current++;
-    store?.remove();
-  }, [store]);
 }
 
 /** Keeps `record`; one the store refuses (too large) leaves word that the dialogue is lost. */
