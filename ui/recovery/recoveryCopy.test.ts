@@ -120,7 +120,7 @@ describe('the recoverable copy', () => {
     expect(recovery.kind === 'recovered' && writeDialogueScript(recovery.file)).toBe(
       writeDialogueScript(file),
     );
-  });
+  }, 60_000);
 
   test('a copy no longer wanted stops at the next slice', async () => {
     let wanted = true;

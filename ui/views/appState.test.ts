@@ -307,6 +307,8 @@ describe('after a fault', () => {
     const opened = appReducer(INITIAL_APP_STATE, { type: 'new' });
     expect(appReducer(opened, back)).toBe(opened);
     expect(appReducer(opened, { type: 'recoveryLost' })).toBe(opened);
+  });
+});
 
 describe("the writer's tools", () => {
   test('a rename renames the node in the document and every step of the path', () => {
