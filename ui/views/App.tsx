@@ -20,6 +20,7 @@ import { NewsPage } from './NewsPage.tsx';
 import { StatsSidebar } from './StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
+import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from './viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
@@ -30,8 +31,9 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
  */
 export function App() {
   const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
-  const { file, view, history, importError, testSnapshot, opened } = state;
+  const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
+  useRecoveryCopy(state, dispatch);
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(
@@ -48,13 +50,16 @@ export function App() {
   const lastOpen = useRef(0);
   const onNew = useCallback(() => {
     lastOpen.current++;
+    forgetRecoveryCopy();
     dispatch({ type: 'new' });
   }, []);
   const onImport = useCallback((text: string) => {
     const open = ++lastOpen.current;
     parseDialogueScriptInSlices(text).then(
       (loaded: DialogueFile) => {
-        if (open === lastOpen.current) dispatch({ type: 'imported', file: loaded });
+        if (open !== lastOpen.current) return;
+        forgetRecoveryCopy();
+        dispatch({ type: 'imported', file: loaded });
       },
       (error: unknown) => {
         console.error('NPD Parsing Error:', error);
@@ -127,6 +132,7 @@ export function App() {
               importError={importError}
               onNew={onNew}
               onResume={opened > 0 ? onResume : null}
+              recoveryNote={recovery !== undefined ? RECOVERY_NOTES[recovery] : null}
             />
           )}
           {view === 'news' && <NewsPage setView={setView} />}

@@ -272,6 +272,44 @@ describe('import failure message', () => {
   });
 });
 
+describe('after a fault', () => {
+  const recovered = fakeFile('gate', 'x', 'y');
+  const back: AppAction = { type: 'recovered', file: recovered, history: ['gate', 'x'] };
+
+  test('the recovered dialogue is held on the front page, ready to resume on its node', () => {
+    const state = appReducer(INITIAL_APP_STATE, back);
+    expect(state).toMatchObject({ view: 'front_page', recovery: 'recovered', opened: 1 });
+    const resumed = appReducer(state, { type: 'resume' });
+    expect(resumed.view).toBe('editor');
+    expect(resumed.file).toBe(recovered);
+    expect(resumed.history).toEqual(['gate', 'x']);
+    expect(resumed.recovery).toBeUndefined();
+  });
+
+  test('nothing recovered: the line, and no way back', () => {
+    const state = appReducer(INITIAL_APP_STATE, { type: 'recoveryLost' });
+    expect(state.recovery).toBe('lost');
+    expect(appReducer(state, { type: 'resume' })).toBe(state);
+  });
+
+  test.each<[string, AppAction]>([
+    ['New', { type: 'new' }],
+    ['a good load', { type: 'imported', file: loaded }],
+  ])('%s takes the line away', (_name, action) => {
+    for (const start of [back, { type: 'recoveryLost' } as AppAction]) {
+      const state = appReducer(appReducer(INITIAL_APP_STATE, start), action);
+      expect(state.recovery).toBeUndefined();
+      expect(state.view).toBe('editor');
+    }
+  });
+
+  test('a recovery that ends after the writer opened a document changes nothing', () => {
+    const opened = appReducer(INITIAL_APP_STATE, { type: 'new' });
+    expect(appReducer(opened, back)).toBe(opened);
+    expect(appReducer(opened, { type: 'recoveryLost' })).toBe(opened);
+  });
+});
+
 describe("the writer's tools", () => {
   test('a rename renames the node in the document and every step of the path', () => {
     const state: AppState = { ...busy, view: 'editor', history: ['start', 'a', 'start'] };

@@ -25,6 +25,11 @@ export interface AppState {
    * document in hand, also after a failed load.
    */
   readonly opened: number;
+  /**
+   * Set when the page was loaded again after a fault: whether the dialogue then in hand came
+   * back. Cleared once the writer opens or resumes a document. Absent on a normal start.
+   */
+  readonly recovery?: 'recovered' | 'lost' | undefined;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -36,6 +41,12 @@ export type AppAction =
   | { readonly type: 'importFailed'; readonly message: string }
   | { readonly type: 'setView'; readonly view: ViewId }
   | { readonly type: 'resume' }
+  | {
+      readonly type: 'recovered';
+      readonly file: DialogueFile;
+      readonly history: readonly string[];
+    }
+  | { readonly type: 'recoveryLost' }
   | { readonly type: 'test' }
   | { readonly type: 'startTest'; readonly nodeId: string }
   | { readonly type: 'cancelTest' }
@@ -86,6 +97,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         importError: null,
         view: 'editor',
         opened: state.opened + 1,
+        recovery: undefined,
       };
     case 'imported':
       return {
@@ -95,6 +107,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         importError: null,
         view: 'editor',
         opened: state.opened + 1,
+        recovery: undefined,
       };
     case 'importFailed':
       return change(state, { importError: action.message, view: 'front_page' });
@@ -102,7 +115,20 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return change(state, { view: action.view });
     case 'resume':
       // Before anything was opened the held document is only the untouched default.
-      return state.opened > 0 ? change(state, { view: 'editor' }) : state;
+      return state.opened > 0 ? change(state, { view: 'editor', recovery: undefined }) : state;
+    // The dialogue in hand before a fault comes back as the document held, ready to resume;
+    // unless the writer has opened another meanwhile.
+    case 'recovered':
+      if (state.opened > 0) return state;
+      return {
+        ...state,
+        file: action.file,
+        history: action.history,
+        opened: 1,
+        recovery: 'recovered',
+      };
+    case 'recoveryLost':
+      return state.opened > 0 ? state : change(state, { recovery: 'lost' });
     case 'test':
       return change(state, { testSnapshot: state.file, view: 'test_setup' });
     case 'startTest':
