@@ -26,8 +26,14 @@ export default tseslint.config(
     rules: reactHooks.configs.recommended.rules,
   },
   {
-    // Pure logic (the .ts modules of document, flow, playtest and ai) never touches React, the DOM tree of the views, or a view module.
-    files: ['ui/document/**/*.ts', 'ui/flow/**/*.ts', 'ui/playtest/**/*.ts', 'ui/ai/**/*.ts'],
+    // Pure logic (the .ts modules of document, flow, playtest, ai and recovery) never touches React, the DOM tree of the views, or a view module.
+    files: [
+      'ui/document/**/*.ts',
+      'ui/flow/**/*.ts',
+      'ui/playtest/**/*.ts',
+      'ui/ai/**/*.ts',
+      'ui/recovery/**/*.ts',
+    ],
     ignores: ['ui/**/*.test.ts'],
     rules: {
       'no-restricted-imports': [

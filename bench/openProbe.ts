@@ -13,6 +13,8 @@
  */
 /** The chart's progress note while it shows: once the chart is complete the note stays, hidden. */
 export const DRAWING_NOTE_SHOWN = '.flow-progress:not(.flow-progress-done)';
+/** The chart painted as one picture (boxes too small for their texts): complete once the note is done. */
+export const CHART_PICTURE = '.visualizer-wrapper canvas';
 
 export const OPEN_PROBE = `(() => {
   if (window.kvxOpen) return;
@@ -29,7 +31,7 @@ export const OPEN_PROBE = `(() => {
         document.querySelector('.dialogue-editor h3')?.textContent === s.rootTitle) s.editorAt = now;
     if (s.completeAt === null && s.editorAt !== null && s.expected !== null) {
       const svg = document.querySelector('.visualizer-wrapper svg');
-      if (svg && svg.childElementCount === s.expected && !document.querySelector('${DRAWING_NOTE_SHOWN}'))
+      if (svg && (svg.childElementCount === s.expected || document.querySelector('${CHART_PICTURE}')) && !document.querySelector('${DRAWING_NOTE_SHOWN}'))
         s.completeAt = now;
     }
     requestAnimationFrame(frame);
@@ -51,7 +53,7 @@ export const OPEN_PROBE = `(() => {
     if (!s.running || s.keyFrame !== null) return;
     const start = event.timeStamp;
     const svg = document.querySelector('.visualizer-wrapper svg');
-    s.keyDuringBuild = !svg || svg.childElementCount !== s.expected || !!document.querySelector('${DRAWING_NOTE_SHOWN}');
+    s.keyDuringBuild = !svg || (svg.childElementCount !== s.expected && !document.querySelector('${CHART_PICTURE}')) || !!document.querySelector('${DRAWING_NOTE_SHOWN}');
     requestAnimationFrame(() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => { s.keyFrame = performance.now() - start; };

@@ -24,7 +24,8 @@ export const INSTALL_PROBE = `(() => {
   };
   document.addEventListener('keydown', measure, true);
   document.addEventListener('click', (event) => {
-    if (event.target instanceof Element && event.target.closest('.flow-node')) measure(event);
+    // A box drawn as markup, or the painted chart (whose clicks land on the drawing itself).
+    if (event.target instanceof Element && event.target.closest('.flow-node, .visualizer-wrapper svg')) measure(event);
   }, true);
 })()`;
 

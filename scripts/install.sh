@@ -16,7 +16,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   clang-format
   nodejs npm
-  xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
+  xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
   webkit2gtk-driver chromium
   dpkg-dev file
   lintian desktop-file-utils

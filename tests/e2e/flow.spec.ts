@@ -1,6 +1,7 @@
 import type { Locator, Page } from '@playwright/test';
 import { test, expect } from './support/fixtures.ts';
-import { flowBox } from './support/views.ts';
+import { flowBox, sidebarValue } from './support/views.ts';
+import { pixelDifference } from './support/pixels.ts';
 
 async function openNewDialogue(page: Page) {
   await page.goto('/');
@@ -282,52 +283,61 @@ test.describe('a chart too small to read', () => {
   const scale = (page: Page) =>
     chart(page).evaluate((svg) => (svg as SVGSVGElement).getScreenCTM()!.a * devicePixelRatio);
 
-  test('texts under half a device pixel are not built, which changes no pixel', async ({
+  test('under half a device pixel the chart is one picture that looks as the markup does', async ({
     page,
-  }) => {
+  }, testInfo) => {
     await loadScript(page, chainScript(30));
-    await expect(boxes(page)).toHaveCount(30);
-    await expect(wrapper(page).getByRole('progressbar')).toHaveCount(0);
-    // Just under the cut: the largest text (14 units) comes out between 0.3 and 0.5 px.
-    const textSize = 14 * (await scale(page));
-    expect(textSize).toBeGreaterThan(0.3);
-    expect(textSize).toBeLessThan(0.5);
-    await expect(texts(page)).toHaveCount(0);
+    const picture = wrapper(page).locator('canvas');
+    await expect(picture).toBeVisible();
+    await expect(boxes(page)).toHaveCount(0);
+    await expect(edgePaths(page)).toHaveCount(0);
+    // Widen the window until the largest text (14 units) is a hair under the cut.
+    for (let round = 0; round < 6; round++) {
+      const size = 14 * (await scale(page));
+      if (size > 0.497 && size < 0.5) break;
+      const width = page.viewportSize()!.width;
+      await page.setViewportSize({ width: Math.round((width * 0.4985) / size), height: 600 });
+      await expect.poll(async () => 14 * (await scale(page))).not.toBe(size);
+    }
+    const size = 14 * (await scale(page));
+    expect(size).toBeLessThan(0.5);
+    expect(size).toBeGreaterThan(0.49);
+    await expect(picture).toBeVisible();
+    // The chain stands at the drawing's left end, centred in height: zooming around that point
+    // leaves its first boxes, curves and arrowheads (and the current box) where they are.
+    const area = (await chart(page).boundingBox())!;
+    const clip = { x: area.x, y: area.y + area.height / 2 - 12, width: 32, height: 24 };
+    const painted = await page.screenshot({ clip, animations: 'disabled' });
 
-    const left = await chart(page).screenshot({ animations: 'disabled' });
-    // Put back into every box the texts a readable chart gives it (see the test below).
-    await chart(page).evaluate((svg) => {
-      svg.classList.remove('flow-text-hidden');
-      for (const box of svg.querySelectorAll('g.flow-node')) {
-        const id = box.getAttribute('aria-label')!.split('ID: ').pop()!;
-        const text = document.createElementNS(svg.namespaceURI, 'foreignObject');
-        text.setAttribute('class', 'node-text');
-        for (const [name, value] of [
-          ['x', '8'],
-          ['y', '8'],
-          ['width', '184'],
-          ['height', '84'],
-        ])
-          text.setAttribute(name!, value!);
-        text.innerHTML =
-          '<div xmlns="http://www.w3.org/1999/xhtml" class="node-text-block">' +
-          `<p class="node-speaker">Warden</p><p class="node-line">Line ${id.slice(1)} of the long road.</p>` +
-          `<p class="node-id">ID: ${id}</p></div>`;
-        box.append(text);
-      }
+    // The least zoom in (a touchpad's pinch) crosses the cut: the same chart as markup.
+    await page.mouse.move(area.x, area.y + area.height / 2);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, Math.log(size / 0.5005) / 0.002);
+    await page.keyboard.up('Control');
+    await expect(boxes(page)).toHaveCount(30);
+    await expect(picture).toHaveCount(0);
+    const crossed = 14 * (await scale(page));
+    expect(crossed).toBeGreaterThanOrEqual(0.5);
+    expect(crossed).toBeLessThan(0.505);
+    const drawn = await page.screenshot({ clip, animations: 'disabled' });
+    const { mean, largest, visible } = await pixelDifference(page, painted, drawn);
+    await testInfo.attach('painted at the cut', { body: painted, contentType: 'image/png' });
+    await testInfo.attach('drawn at the cut', { body: drawn, contentType: 'image/png' });
+    testInfo.annotations.push({
+      type: 'difference',
+      description: `mean ${mean.toFixed(3)}, largest ${largest}, visible ${visible}`,
     });
-    await expect(texts(page).first()).toBeVisible();
-    await expect(texts(page)).toHaveCount(30);
-    const drawn = await chart(page).screenshot({ animations: 'disabled' });
-    expect(left.equals(drawn)).toBe(true);
+    // On average under one level in 255, and no pixel that differs enough to be seen.
+    expect(mean).toBeLessThan(1);
+    expect(visible).toBe(0);
   });
 
   test('the texts come back when the drawing grows and go again when it shrinks', async ({
     page,
   }) => {
     await loadScript(page, chainScript(30));
-    await expect(boxes(page)).toHaveCount(30);
-    await expect(texts(page)).toHaveCount(0);
+    await expect(wrapper(page).locator('canvas')).toBeVisible();
+    await expect(boxes(page)).toHaveCount(0);
     await page.setViewportSize({ width: 2400, height: 1800 });
     expect(14 * (await scale(page))).toBeGreaterThan(0.5);
     await expect(texts(page)).toHaveCount(30);
@@ -338,8 +348,8 @@ test.describe('a chart too small to read', () => {
       'ID: n29',
     ]);
     await page.setViewportSize({ width: 800, height: 600 });
-    await expect(texts(page)).toHaveCount(0);
-    await expect(boxes(page)).toHaveCount(30);
+    await expect(boxes(page)).toHaveCount(0);
+    await expect(wrapper(page).locator('canvas')).toBeVisible();
   });
 
   test('a chart that shrinks as the chain grows leaves its texts out at the cut', async ({
@@ -356,8 +366,9 @@ test.describe('a chart too small to read', () => {
         .last()
         .click();
     }
-    await expect(boxes(page)).toHaveCount(25);
+    await expect(sidebarValue(page, 'Nodes')).toHaveText('25');
+    await expect(wrapper(page).locator('canvas')).toBeVisible();
     expect(14 * (await scale(page))).toBeLessThan(0.5);
-    await expect(texts(page)).toHaveCount(0);
+    await expect(boxes(page)).toHaveCount(0);
   });
 });

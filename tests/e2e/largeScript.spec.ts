@@ -2,9 +2,9 @@ import type { Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
 import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
 import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
-import { pickFile } from './support/dialogueFiles.ts';
+import { INVALID_FILE_ERROR, NODELESS_SCRIPT, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
-import { button, editorTitle } from './support/views.ts';
+import { button, editorTitle, errorLine, expectFrontPage, sidebarValue } from './support/views.ts';
 import { runAxe } from './support/axe.ts';
 
 /**
@@ -46,6 +46,17 @@ const SECOND = chainsDocument('m', 40, 25);
 const chart = (page: Page) => page.locator('.visualizer-wrapper svg');
 const boxes = (page: Page) => chart(page).locator('g.flow-node');
 const progress = (page: Page) => page.locator('.visualizer-wrapper').getByRole('progressbar');
+const picture = (page: Page) => page.locator('.visualizer-wrapper canvas');
+
+/** Pixels of the picture that are not the background: painted boxes and curves. */
+function paintedPixels(page: Page): Promise<number> {
+  return picture(page).evaluate((canvas: HTMLCanvasElement) => {
+    const data = canvas.getContext('2d')!.getImageData(0, 0, canvas.width, canvas.height).data;
+    let painted = 0;
+    for (let i = 3; i < data.length; i += 4) if (data[i]! > 0) painted++;
+    return painted;
+  });
+}
 /** Loads `file` from the toolbar and waits for the editor to show its root. */
 async function load(page: Page, file: DialogueFile) {
   await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(file));
@@ -67,18 +78,19 @@ async function openEditor(page: Page) {
 
 test.describe.configure({ timeout: 180_000 });
 
-test('the editor shows first, the chart follows in slices with a progress note', async ({
+test('the editor shows first, then the chart as one picture, with a progress note meanwhile', async ({
   page,
   consoleErrors,
 }) => {
   await openEditor(page);
-  // Every frame notes whether the editor shows the new root, the boxes drawn and the note.
+  // Every frame notes whether the editor shows the new root, the boxes drawn, the picture and the note.
   await page.evaluate(`(() => {
     window.kvxFrames = [];
     const look = () => {
       window.kvxFrames.push([
         document.querySelector('.dialogue-editor h3')?.textContent === 'Node: n0',
         document.querySelectorAll('.visualizer-wrapper g.flow-node').length,
+        !!document.querySelector('.visualizer-wrapper canvas'),
         document.querySelector('.visualizer-wrapper [role=progressbar]')?.checkVisibility({ visibilityProperty: true }) === true,
       ]);
       requestAnimationFrame(look);
@@ -90,21 +102,21 @@ test('the editor shows first, the chart follows in slices with a progress note',
   await page.getByLabel('NPC Line').press('End');
   await page.getByLabel('NPC Line').press('!');
   await expect(page.getByLabel('NPC Line')).toHaveValue(/again\.!$/);
-  await expect(boxes(page)).toHaveCount(LARGE_BOXES, { timeout: 120_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 120_000 });
   await expect(progress(page)).toHaveCount(0);
+  // The picture is painted: the chart panel holds pixels of the boxes' colours.
+  await expect.poll(() => paintedPixels(page)).toBeGreaterThan(100);
 
-  const frames = (await page.evaluate('window.kvxFrames')) as [boolean, number, boolean][];
+  const frames = (await page.evaluate('window.kvxFrames')) as [boolean, number, boolean, boolean][];
   const fromEditor = frames.slice(frames.findIndex(([editor]) => editor));
   // The editor's first frame has none of the chart yet, only the note.
-  expect(fromEditor[0]).toEqual([true, 0, true]);
-  // The boxes came over several frames, never fewer than before, the note with them.
-  const counts = fromEditor.map(([, count]) => count);
-  expect(counts).toEqual([...counts].sort((x, y) => x - y));
-  expect(new Set(counts.filter((count) => count > 0 && count < LARGE_BOXES)).size).toBeGreaterThan(
-    2,
-  );
-  for (const [, count, note] of fromEditor) if (count < LARGE_BOXES) expect(note).toBe(true);
-  expect(fromEditor.at(-1)).toEqual([true, LARGE_BOXES, false]);
+  expect(fromEditor[0]).toEqual([true, 0, false, true]);
+  // No box is ever an element of its own; the note goes with the picture's first frame.
+  for (const [, count, painted, note] of fromEditor) {
+    expect(count).toBe(0);
+    expect(note).toBe(!painted);
+  }
+  expect(fromEditor.at(-1)).toEqual([true, 0, true, false]);
   expect(consoleErrors).toEqual([]);
 });
 
@@ -149,12 +161,13 @@ test('at a readable scale the complete chart holds every box and edge with its m
   expect(drawn.at(-1)).toEqual(['defs', null, 'none']);
 });
 
-test('below a readable scale every box stands where the layout puts it, and widening brings the texts', async ({
+test('below a readable scale the chart is a picture; widened, every box stands where the layout puts it, with its texts', async ({
   page,
 }) => {
   await openEditor(page);
   await loadDrawn(page, SECOND);
-  await expect(chart(page).locator('foreignObject')).toHaveCount(0);
+  await expect(picture(page)).toBeVisible();
+  await expect(boxes(page)).toHaveCount(0);
   // Each rectangle's corner in the drawing's own units, whatever moves it there.
   const corners = () =>
     boxes(page).evaluateAll((groups) =>
@@ -170,9 +183,8 @@ test('below a readable scale every box stands where the layout puts it, and wide
     );
   const layout = layoutDialogueFlow(SECOND.tree, SECOND.rootId);
   const expected = layout.nodes.map((node) => [node.x, node.y - 50]);
-  expect(await corners()).toEqual(expected);
 
-  await page.setViewportSize({ width: 2400, height: 1800 });
+  await page.setViewportSize({ width: 1000, height: 700 });
   await expect(chart(page).locator('foreignObject')).toHaveCount(SECOND.tree.size, {
     timeout: 60_000,
   });
@@ -182,6 +194,8 @@ test('below a readable scale every box stands where the layout puts it, and wide
 test('a script loaded while a chart is being drawn replaces it; nothing of the first shows', async ({
   page,
 }) => {
+  // Large enough that the boxes' texts show, so the first chart is drawn in slices.
+  await page.setViewportSize({ width: 1700, height: 800 });
   await openEditor(page);
   await load(page, LARGE);
   await expect(progress(page)).toBeVisible();
@@ -206,6 +220,87 @@ test('a script loaded while a chart is being drawn replaces it; nothing of the f
   );
   const walk = layoutDialogueFlow(SECOND.tree, SECOND.rootId).nodes;
   expect(ids).toEqual(walk.map((node) => node.id));
+});
+
+/** Long enough that reading it takes several slices on any machine. */
+const HUGE = chainsDocument('h', 100, 300);
+
+/**
+ * Picks `first` from the toolbar and, while it is still being read (right after the first
+ * slice of its reading: the pick is made from a task queued as its bytes arrive), picks
+ * `second`. Meanwhile every frame is watched for the root of `first` in the editor.
+ */
+async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
+  await page.evaluate(
+    ([firstTitle, secondText]) => {
+      const w = window as unknown as { kvxFirstShown: number };
+      w.kvxFirstShown = 0;
+      const look = () => {
+        if (document.querySelector('.dialogue-editor h3')?.textContent === firstTitle) {
+          w.kvxFirstShown++;
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+      const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+      const arrayBuffer = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = function (this: Blob) {
+        Blob.prototype.arrayBuffer = arrayBuffer;
+        return arrayBuffer.call(this).then((bytes) => {
+          setTimeout(() => {
+            const files = new DataTransfer();
+            files.items.add(new File([secondText], 'second.npd', { type: 'text/plain' }));
+            input.files = files.files;
+            input.dispatchEvent(new Event('change', { bubbles: true }));
+          }, 0);
+          return bytes;
+        });
+      };
+    },
+    [`Node: ${first.rootId}`, second] as const,
+  );
+  await page.locator('input[type="file"]').setInputFiles({
+    name: 'first.npd',
+    mimeType: 'text/plain',
+    buffer: Buffer.from(writeDialogueScript(first), 'utf-8'),
+  });
+}
+
+test('a script picked while another is being read is the one that opens; nothing of the first shows', async ({
+  page,
+}) => {
+  // Large enough that the boxes' texts show, so the chart's boxes are elements to count.
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await openEditor(page);
+  await pickDuringRead(page, HUGE, writeDialogueScript(SECOND));
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`, { timeout: 60_000 });
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  // Long enough for the first script's reading to have ended.
+  await page.waitForTimeout(3000);
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`);
+  await expect(sidebarValue(page, 'Nodes')).toHaveText(String(SECOND.tree.size));
+  await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+  expect(await page.evaluate('window.kvxFirstShown')).toBe(0);
+});
+
+test('a refused script keeps the document in hand and its chart, also over a read under way', async ({
+  page,
+}) => {
+  // Large enough that the boxes' texts show, so the chart's boxes are elements to count.
+  await page.setViewportSize({ width: 1000, height: 700 });
+  await openEditor(page);
+  await loadDrawn(page, SECOND);
+  await pickDuringRead(page, HUGE, NODELESS_SCRIPT);
+  await expect(errorLine(page)).toHaveText(INVALID_FILE_ERROR, { timeout: 60_000 });
+  await expectFrontPage(page);
+  await page.waitForTimeout(3000);
+  await expectFrontPage(page);
+  await button(page, '[ RESUME DIALOGUE ]').click();
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`);
+  await expect(sidebarValue(page, 'Nodes')).toHaveText(String(SECOND.tree.size));
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+  expect(await page.evaluate('window.kvxFirstShown')).toBe(0);
 });
 
 test.describe('the test setup with a large script', () => {
@@ -297,6 +392,7 @@ test.describe('a replaced chart', () => {
   test('leaving the editor takes the chart out of the page at once; coming back draws it anew', async ({
     page,
   }) => {
+    await page.setViewportSize({ width: 1000, height: 700 });
     await openEditor(page);
     await loadDrawn(page, SECOND);
     await page.getByRole('button', { name: /ID: m5$/ }).click();
@@ -318,6 +414,7 @@ test.describe('a replaced chart', () => {
   });
 
   test('a new document takes the old chart out of the page at once', async ({ page }) => {
+    await page.setViewportSize({ width: 1000, height: 700 });
     await openEditor(page);
     await loadDrawn(page, SECOND);
     await watchOldBoxes(page);

@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
 import { snapshotTree, treeChanges, type FolderTree } from './support/folderTree.ts';
-import { makeTestHome, processesOf, type TestHome } from './support/home.ts';
+import { livedIn, makeTestHome, processesOf, type TestHome } from './support/home.ts';
 import { KeyboardWindow } from './support/keyboard.ts';
 import { poll } from './support/poll.ts';
 import { exitOf, start, stopAll, type Started } from './support/processes.ts';
@@ -68,29 +68,6 @@ beforeAll(async () => {
   );
   app = new KeyboardWindow(xsession, id);
 });
-
-/** What a desktop session leaves in a home: an existing recent-files list, bookmarks, a cache. */
-function livedIn(testHome: TestHome): void {
-  // Seconds only, as GLib's parser of the list wants them.
-  const now = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
-  const share = join(testHome.home, '.local', 'share');
-  mkdirSync(share, { recursive: true });
-  writeFileSync(
-    join(share, 'recently-used.xbel'),
-    `<?xml version="1.0" encoding="UTF-8"?>
-<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks" xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info">
-  <bookmark href="file:///srv/notes.txt" added="${now}" modified="${now}" visited="${now}">
-    <info><metadata owner="http://freedesktop.org"><mime:mime-type type="text/plain"/>
-      <bookmark:applications><bookmark:application name="editor" exec="editor %u" modified="${now}" count="1"/></bookmark:applications>
-    </metadata></info>
-  </bookmark>
-</xbel>
-`,
-  );
-  mkdirSync(join(testHome.home, '.config', 'gtk-3.0'), { recursive: true });
-  writeFileSync(join(testHome.home, '.config', 'gtk-3.0', 'bookmarks'), 'file:///srv Shared\n');
-  mkdirSync(join(testHome.home, '.cache'));
-}
 
 afterAll(async () => {
   await stopAll();

@@ -1,12 +1,37 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type FocusEvent,
+  type KeyboardEvent,
+  type MouseEvent,
+  type ReactNode,
+} from 'react';
 import { createPortal } from 'react-dom';
 import type { NodeMap } from '../document/index.ts';
 import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
-import { createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
-import { boxTextDrawn, fittedScale, speakerLabel } from './flowGeometry.ts';
+import { createFlowChartCache, GROUP_SIZE, type FlowChart } from './flowChart.ts';
+import { cursorAnnouncement, moveCursor, type CursorMove, type FlowCursor } from './flowCursor.ts';
+import { speakerLabel, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
+import { sceneOf, type FlowScene } from './flowScene.ts';
+import {
+  KEY_ZOOM_STEP,
+  levelOfDetail,
+  viewBoxAttribute,
+  windowRect,
+  type FlowDetail,
+} from './flowViewport.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
+import { FlowPicture } from './FlowPicture.tsx';
+import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
+import { useChartView } from './useChartView.tsx';
+import { WindowedMarkup } from './WindowedMarkup.tsx';
 import './flow.css';
 
 interface Props {
@@ -15,6 +40,8 @@ interface Props {
   speakerName: string | undefined;
   onNodeClick: (nodeId: string) => void;
   currentNodeId: string;
+  /** Controls from the editor shown at the right of the heading row (kept as given). */
+  headingControls?: ReactNode;
 }
 
 interface ChartProps extends Props {
@@ -99,7 +126,8 @@ function sameProps(a: Props, b: Props): boolean {
     a.rootId === b.rootId &&
     a.speakerName === b.speakerName &&
     a.onNodeClick === b.onNodeClick &&
-    a.currentNodeId === b.currentNodeId
+    a.currentNodeId === b.currentNodeId &&
+    a.headingControls === b.headingControls
   );
 }
 
@@ -116,6 +144,7 @@ export function DialogueVisualizer({
   speakerName,
   onNodeClick,
   currentNodeId,
+  headingControls,
   retired,
 }: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
@@ -133,19 +162,53 @@ export function DialogueVisualizer({
   );
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);
-  // A chart scaled so far down that no box text would leave a mark is drawn without the
-  // texts; until the drawing has been measured they wait.
-  const measuredTextDrawn =
-    area !== null &&
-    chart?.viewBoxRect != null &&
-    boxTextDrawn(fittedScale(chart.viewBoxRect, area.width, area.height) * window.devicePixelRatio);
-  // A retired chart keeps its texts as they were: dropping them would be one more big change.
-  const [textFrozen, setTextFrozen] = useState<boolean | null>(null);
-  if (retired !== undefined && textFrozen === null) setTextFrozen(measuredTextDrawn);
-  const textDrawn = live ? measuredTextDrawn : (textFrozen ?? measuredTextDrawn);
-  const groupCount = chart === null ? 0 : Math.max(chart.boxGroups.length, chart.edgeGroups.length);
-  const build = useChartBuild(groupCount, textDrawn, live);
+  const content = chart?.viewBoxRect ?? null;
+  const chartView = useChartView(live ? drawing : null, content, area);
+  const { view } = chartView;
+  const scene = useMemo(
+    () => (chart !== null && chart.viewBoxRect !== null ? sceneOf(chart) : null),
+    [chart],
+  );
+  const near = useItemsNear(
+    scene,
+    view !== null && area !== null && !view.fitted ? windowRect(view, area) : null,
+  );
+  // Where box texts would leave a mark the chart is markup, as it always was; below, or when
+  // too many boxes stand near a zoomed view, one painted picture. Until the drawing has been
+  // measured, nothing is drawn.
+  const measuredDetail =
+    view === null || scene === null
+      ? null
+      : levelOfDetail(view, window.devicePixelRatio, near?.boxes.length ?? scene.boxCount);
+  // A retired chart keeps what it drew: dropping or adding elements would be one more big change.
+  const [frozenDetail, setFrozenDetail] = useState<FlowDetail | null>(null);
+  if (retired !== undefined && frozenDetail === null && measuredDetail !== null) {
+    setFrozenDetail(measuredDetail);
+  }
+  const detail = live ? measuredDetail : (frozenDetail ?? measuredDetail);
+  const fitted = view?.fitted ?? true;
+  // Only the fitted markup holds every box; it is put on screen in slices.
+  const wholeMarkup = detail === 'markup' && fitted;
+  const groupCount =
+    chart === null || !wholeMarkup ? 0 : Math.max(chart.boxGroups.length, chart.edgeGroups.length);
+  const build = useChartBuild(groupCount, true, live);
   const left = useTakeApart(build.built, retired);
+
+  const [cursor, setCursor] = useState<FlowCursor | null>(null);
+  const [focused, setFocused] = useState(false);
+  const [announcement, setAnnouncement] = useState('');
+  const hintId = useId();
+  const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
+
+  // A current node out of sight is brought into view (a jump, a click, back from a test).
+  const revealed = useRef(currentNodeId);
+  const { reveal } = chartView;
+  useEffect(() => {
+    if (revealed.current === currentNodeId || chart === null) return;
+    revealed.current = currentNodeId;
+    const rect = boxRect(chart, currentNodeId);
+    if (rect !== null) reveal(rect);
+  }, [currentNodeId, chart, reveal]);
 
   if (chart !== null && chart.viewBoxRect === null) {
     return live ? (
@@ -161,16 +224,111 @@ export function DialogueVisualizer({
   const currentIndex = live ? chart?.layout.indexById.get(currentNodeId) : undefined;
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
   const drawn = live ? build.built : left;
+  const windowed = live && detail === 'markup' && !fitted ? near : null;
+  const cursorShown =
+    live && focused && cursor !== null && chart !== null ? boxRect(chart, cursor.id) : null;
+
+  const moveTo = (next: FlowCursor) => {
+    if (chart === null) return;
+    setCursor(next);
+    setAnnouncement(cursorAnnouncement(chart.layout, next.id, speaker));
+    const rect = boxRect(chart, next.id);
+    if (rect !== null) reveal(rect);
+  };
+  const onKeyDown = (event: KeyboardEvent<SVGSVGElement>) => {
+    if (chart === null || area === null) return;
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const onDrawing = event.target === event.currentTarget;
+    const key = event.key;
+    const move = ARROW_MOVES[key];
+    if (key === '+' || key === '=') chartView.zoomBy(KEY_ZOOM_STEP);
+    else if (key === '-' || key === '_') chartView.zoomBy(1 / KEY_ZOOM_STEP);
+    else if (key === '0') chartView.fit();
+    else if (move !== undefined && event.shiftKey) {
+      const [dx, dy] = PAN_DIRECTIONS[move];
+      chartView.panBy((dx * area.width) / PAN_SHARE, (dy * area.height) / PAN_SHARE);
+    } else if (move !== undefined) {
+      const from =
+        cursor !== null && chart.layout.indexById.has(cursor.id)
+          ? cursor
+          : { id: currentNodeId, trail: [] };
+      moveTo(moveCursor(chart.layout, from, move));
+      // From a box with focus of its own, the keyboard goes on in the chart as a whole.
+      if (!onDrawing) drawing?.focus();
+    } else if ((key === 'Enter' || key === ' ') && onDrawing && cursor !== null) {
+      onNodeClick(cursor.id);
+    } else return;
+    event.preventDefault();
+  };
+  const onFocus = (event: FocusEvent<SVGSVGElement>) => {
+    if (event.target !== event.currentTarget || chart === null) return;
+    setFocused(true);
+    if (cursor === null || !chart.layout.indexById.has(cursor.id)) {
+      moveTo({ id: currentNodeId, trail: [] });
+    }
+  };
+  const onBlur = (event: FocusEvent<SVGSVGElement>) => {
+    if (event.target === event.currentTarget) setFocused(false);
+  };
+  // In the picture, a click finds its box from the layout's rectangles.
+  const onClick = (event: MouseEvent<SVGSVGElement>) => {
+    if (detail !== 'picture' || view === null || scene === null || chart === null) return;
+    const box = event.currentTarget.getBoundingClientRect();
+    const found = scene.boxAt(
+      view.left + (event.clientX - box.left) / view.scale,
+      view.top + (event.clientY - box.top) / view.scale,
+    );
+    if (found >= 0) onNodeClick(chart.layout.nodes[found]!.id);
+  };
 
   return (
     <div className="visualizer-wrapper">
       {live && <h3>Dialogue Flow</h3>}
+      {live && (headingControls !== undefined || !fitted) && (
+        <div className="flow-heading-controls">
+          {!fitted && (
+            <button
+              type="button"
+              className="toolbar-button flow-fit"
+              onClick={() => {
+                chartView.fit();
+                drawing?.focus();
+              }}
+            >
+              [ FIT ]
+            </button>
+          )}
+          {headingControls}
+        </div>
+      )}
+      {live && detail === 'picture' && scene !== null && view !== null && area !== null && (
+        <FlowPicture scene={scene} view={view} area={area} current={currentIndex ?? -1} />
+      )}
       <svg
         ref={setDrawing}
-        className={textDrawn ? undefined : 'flow-text-hidden'}
+        className={fitted ? undefined : 'flow-zoomed'}
         width="100%"
         height="calc(100% - 70px)"
-        viewBox={chart?.viewBox}
+        viewBox={
+          view === null || content === null || area === null
+            ? chart?.viewBox
+            : viewBoxAttribute(view, area, content)
+        }
+        {...(live && {
+          tabIndex: 0,
+          role: 'application',
+          'aria-label': 'Dialogue Flow',
+          'aria-describedby': hintId,
+          onKeyDown,
+          onFocus,
+          onBlur,
+          onClick,
+          onPointerDown: chartView.onPointerDown,
+          onPointerMove: chartView.onPointerMove,
+          onPointerUp: chartView.onPointerUp,
+          onPointerCancel: chartView.onPointerUp,
+          onClickCapture: chartView.onClickCapture,
+        })}
       >
         {chart?.edgeGroups.slice(0, drawn).map((edges, group) => (
           <FlowEdgeGroup key={group} edges={edges} />
@@ -183,8 +341,20 @@ export function DialogueVisualizer({
             speaker={speaker}
             textShown={group < build.texted}
             onNodeClick={onNodeClick}
+            onBoxFocus={onBoxFocus}
           />
         ))}
+        {windowed !== null && scene !== null && chart !== null && (
+          <WindowedMarkup
+            chart={chart}
+            scene={scene}
+            near={windowed}
+            currentId={currentNodeId}
+            speaker={speaker}
+            onNodeClick={onNodeClick}
+            onBoxFocus={onBoxFocus}
+          />
+        )}
         {/* The arrow's marker comes after the curves that bear it and stays while they do:
             WebKit takes a drawing out of the page in document order, and a marker that goes
             before its curves costs time for every curve on every other one (20,000 curves
@@ -202,6 +372,9 @@ export function DialogueVisualizer({
             <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
           </marker>
         </defs>
+        {cursorShown !== null && view !== null && (
+          <CursorRing rect={cursorShown} scale={view.scale} />
+        )}
       </svg>
       {live && (
         <BuildProgress
@@ -209,7 +382,74 @@ export function DialogueVisualizer({
           done={chart !== null && build.complete}
         />
       )}
+      {live && (
+        <>
+          <p id={hintId} hidden>
+            Arrow keys move between the boxes, Enter opens the box, Shift and the arrow keys move
+            the view, plus and minus zoom, 0 shows the whole chart.
+          </p>
+          <div className="flow-announcer" aria-live="polite">
+            {announcement}
+          </div>
+        </>
+      )}
     </div>
+  );
+}
+
+const ARROW_MOVES: Readonly<Record<string, CursorMove>> = {
+  ArrowRight: 'right',
+  ArrowLeft: 'left',
+  ArrowUp: 'up',
+  ArrowDown: 'down',
+};
+/** Which way the drawing moves for Shift and an arrow key: the view goes the arrow's way. */
+const PAN_DIRECTIONS: Readonly<Record<CursorMove, readonly [number, number]>> = {
+  right: [-1, 0],
+  left: [1, 0],
+  up: [0, 1],
+  down: [0, -1],
+};
+/** Shift and an arrow key move the view by this share of the area. */
+const PAN_SHARE = 8;
+
+/** The rectangle of node `id`'s box in drawing units, or null when it has none. */
+function boxRect(chart: FlowChart, id: string): ViewBoxRect | null {
+  const index = chart.layout.indexById.get(id);
+  if (index === undefined) return null;
+  const node = chart.layout.nodes[index]!;
+  return { left: node.x, top: node.y - BOX_HEIGHT / 2, width: BOX_WIDTH, height: BOX_HEIGHT };
+}
+
+/** The boxes and curves near a zoomed view, in drawing order; the same object while the stretch stays. */
+function useItemsNear(scene: FlowScene | null, rect: ViewBoxRect | null) {
+  const key = rect === null ? null : viewBoxText(rect);
+  return useMemo(() => {
+    if (scene === null || key === null) return null;
+    const [left, top, width, height] = key.split(' ').map(Number) as [
+      number,
+      number,
+      number,
+      number,
+    ];
+    const stretch = { left, top, width, height };
+    return { boxes: scene.boxesIn(stretch), curves: scene.curvesIn(stretch) };
+  }, [scene, key]);
+}
+
+/** The keyboard cursor's ring around a box, a few pixels out from it at any scale. */
+function CursorRing({ rect, scale }: { rect: ViewBoxRect; scale: number }) {
+  const room = Math.max(6, 6 / scale);
+  return (
+    <rect
+      className="flow-cursor"
+      x={rect.left - room}
+      y={rect.top - room}
+      width={rect.width + 2 * room}
+      height={rect.height + 2 * room}
+      rx={4}
+      ry={4}
+    />
   );
 }
 

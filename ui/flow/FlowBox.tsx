@@ -14,6 +14,13 @@ interface Props {
   textShown: boolean;
   current: boolean;
   onNodeClick: (nodeId: string) => void;
+  /** Told when the box takes the keyboard's focus, so the chart's arrow keys go on from it. */
+  onBoxFocus?: (nodeId: string) => void;
+  /**
+   * Whether the box is a stop of its own in the tab order, as every box of the fitted chart
+   * is; zoomed in, the chart as a whole is the one stop.
+   */
+  tabStop?: boolean;
 }
 
 /** One node box. Takes only what it shows, so an edit elsewhere in the node skips it. */
@@ -26,6 +33,8 @@ export const FlowBox = memo(function FlowBox({
   textShown,
   current,
   onNodeClick,
+  onBoxFocus,
+  tabStop = true,
 }: Props) {
   const preview = linePreview(line);
   const top = y - BOX_HEIGHT / 2;
@@ -41,7 +50,7 @@ export const FlowBox = memo(function FlowBox({
       // thousands of boxes makes every frame slow; where no text is drawn the rectangle alone
       // needs placing, and it is placed by its own corner, which draws the same.
       transform={textShown ? `translate(${x}, ${top})` : undefined}
-      tabIndex={0}
+      tabIndex={tabStop ? 0 : -1}
       role="button"
       // The box's own text, so speech input can name it by what it shows; it also stands in
       // when the chart is too small to draw the texts.
@@ -49,6 +58,7 @@ export const FlowBox = memo(function FlowBox({
       aria-current={current ? 'true' : undefined}
       onClick={() => onNodeClick(id)}
       onKeyDown={onKeyDown}
+      onFocus={onBoxFocus && (() => onBoxFocus(id))}
     >
       {/* Stroke and fill come from the style sheet, the current box's by its aria-current. */}
       <rect

@@ -10,6 +10,7 @@ interface Props {
   /** Whether the boxes carry their texts (left out where they would be too small to see). */
   textShown: boolean;
   onNodeClick: (nodeId: string) => void;
+  onBoxFocus?: (nodeId: string) => void;
 }
 
 /**
@@ -22,6 +23,7 @@ export const FlowBoxGroup = memo(function FlowBoxGroup({
   speaker,
   textShown,
   onNodeClick,
+  onBoxFocus,
 }: Props) {
   return (
     <Fragment key="boxes">
@@ -36,6 +38,7 @@ export const FlowBoxGroup = memo(function FlowBoxGroup({
           textShown={textShown}
           current={node.id === currentId}
           onNodeClick={onNodeClick}
+          onBoxFocus={onBoxFocus}
         />
       ))}
     </Fragment>

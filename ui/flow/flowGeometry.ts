@@ -3,7 +3,15 @@ import { BOX_HEIGHT, BOX_WIDTH, type FlowNode } from './layoutDialogueFlow.ts';
 /** Space left around the outermost boxes. */
 const VIEW_MARGIN = 25;
 /** How far the curve's control points stand out from its ends. */
-const CURVE_REACH = 50;
+export const CURVE_REACH = 50;
+/**
+ * The arrowhead at a curve's end, in drawing units: the marker's triangle (10 by 10 marker
+ * units, tip at (10, 5), anchored at (8, 5)) at 1.2 units per marker unit (6 stroke widths of
+ * 2 over 10). Its tip lies 2.4 units beyond the end, its base 9.6 units back, 6 units each way.
+ */
+export const ARROW_BACK = 9.6;
+export const ARROW_ON = 2.4;
+export const ARROW_HALF = 6;
 const PREVIEW_LENGTH = 50;
 
 /** The drawing's view box in drawing units. */

@@ -11,10 +11,19 @@ interface Props {
   onNew: () => void;
   /** Back to the document still held, once one was opened; null hides the entry. */
   onResume: (() => void) | null;
+  /** After the page came back from a fault: what became of the dialogue in hand. */
+  recoveryNote?: string | null;
 }
 
 /** The main menu the program opens with; also where a failed import is reported. */
-export function FrontPage({ setView, onImport, importError, onNew, onResume }: Props) {
+export function FrontPage({
+  setView,
+  onImport,
+  importError,
+  onNew,
+  onResume,
+  recoveryNote = null,
+}: Props) {
   const picker = useDialogueFilePicker(onImport);
   const errorRef = useRef<HTMLParagraphElement>(null);
   const [page, setPage] = useState<HTMLDivElement | null>(null);
@@ -31,6 +40,11 @@ export function FrontPage({ setView, onImport, importError, onNew, onResume }: P
         <h1 className="font-special-elite">Welcome to the KVX</h1>
         <p>Cinderwake Dialogue Creator - Novaro Edition</p>
         <div className="menu-divider">Please select an option:</div>
+        {recoveryNote !== null && (
+          <p className="error-message recovery-note" role="alert">
+            {recoveryNote}
+          </p>
+        )}
         <div className="main-menu">
           {onResume !== null && (
             <button type="button" className="menu-button" onClick={onResume}>

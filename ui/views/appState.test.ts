@@ -271,3 +271,77 @@ describe('import failure message', () => {
     expect(importErrorMessage(failure)).toBe(expected);
   });
 });
+
+describe('after a fault', () => {
+  const recovered = fakeFile('gate', 'x', 'y');
+  const back: AppAction = { type: 'recovered', file: recovered, history: ['gate', 'x'] };
+
+  test('the recovered dialogue is held on the front page, ready to resume on its node', () => {
+    const state = appReducer(INITIAL_APP_STATE, back);
+    expect(state).toMatchObject({ view: 'front_page', recovery: 'recovered', opened: 1 });
+    const resumed = appReducer(state, { type: 'resume' });
+    expect(resumed.view).toBe('editor');
+    expect(resumed.file).toBe(recovered);
+    expect(resumed.history).toEqual(['gate', 'x']);
+    expect(resumed.recovery).toBeUndefined();
+  });
+
+  test('nothing recovered: the line, and no way back', () => {
+    const state = appReducer(INITIAL_APP_STATE, { type: 'recoveryLost' });
+    expect(state.recovery).toBe('lost');
+    expect(appReducer(state, { type: 'resume' })).toBe(state);
+  });
+
+  test.each<[string, AppAction]>([
+    ['New', { type: 'new' }],
+    ['a good load', { type: 'imported', file: loaded }],
+  ])('%s takes the line away', (_name, action) => {
+    for (const start of [back, { type: 'recoveryLost' } as AppAction]) {
+      const state = appReducer(appReducer(INITIAL_APP_STATE, start), action);
+      expect(state.recovery).toBeUndefined();
+      expect(state.view).toBe('editor');
+    }
+  });
+
+  test('a recovery that ends after the writer opened a document changes nothing', () => {
+    const opened = appReducer(INITIAL_APP_STATE, { type: 'new' });
+    expect(appReducer(opened, back)).toBe(opened);
+    expect(appReducer(opened, { type: 'recoveryLost' })).toBe(opened);
+  });
+});
+
+describe("the writer's tools", () => {
+  test('a rename renames the node in the document and every step of the path', () => {
+    const state: AppState = { ...busy, view: 'editor', history: ['start', 'a', 'start'] };
+    const after = appReducer(state, { type: 'renameNode', from: 'start', to: 'Gate' });
+    expect(after.file.rootId).toBe('Gate');
+    expect(after.file.tree.keys()).toEqual(['Gate', 'a', 'b']);
+    expect(after.history).toEqual(['Gate', 'a', 'Gate']);
+    expect(after.testSnapshot).toBe(state.testSnapshot);
+  });
+
+  test.each([
+    ['a name already used', 'a'],
+    ['an empty name', ''],
+    ['a name the script cannot hold', 'say "hi"'],
+  ])('a rename to %s changes nothing', (_name, to) => {
+    const state: AppState = { ...busy, view: 'editor' };
+    expect(appReducer(state, { type: 'renameNode', from: 'start', to })).toBe(state);
+  });
+
+  test('details set the speaker and the place; unchanged details change nothing', () => {
+    const state: AppState = { ...busy, view: 'editor' };
+    const after = appReducer(state, {
+      type: 'updateDetails',
+      details: { npcName: 'Captain', location: 'Gate' },
+    });
+    expect(after.file.metadata.entries()).toEqual([
+      ['NPCName', 'Captain'],
+      ['Location', 'Gate'],
+    ]);
+    expect(after.file.tree).toBe(state.file.tree);
+    expect(
+      appReducer(state, { type: 'updateDetails', details: { npcName: 'Guard', location: '' } }),
+    ).toBe(state);
+  });
+});

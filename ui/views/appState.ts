@@ -1,4 +1,13 @@
-import { DEFAULT_DIALOGUE, newDefaultDialogue, type DialogueFile } from '../document/index.ts';
+import {
+  DEFAULT_DIALOGUE,
+  newDefaultDialogue,
+  nodeNameProblem,
+  renameInHistory,
+  renameNode,
+  updateDetails,
+  type DialogueDetails,
+  type DialogueFile,
+} from '../document/index.ts';
 import type { ViewId } from './viewIds.ts';
 
 /** Everything the page remembers; replaced as a whole on every change. */
@@ -16,6 +25,11 @@ export interface AppState {
    * document in hand, also after a failed load.
    */
   readonly opened: number;
+  /**
+   * Set when the page was loaded again after a fault: whether the dialogue then in hand came
+   * back. Cleared once the writer opens or resumes a document. Absent on a normal start.
+   */
+  readonly recovery?: 'recovered' | 'lost' | undefined;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -27,13 +41,21 @@ export type AppAction =
   | { readonly type: 'importFailed'; readonly message: string }
   | { readonly type: 'setView'; readonly view: ViewId }
   | { readonly type: 'resume' }
+  | {
+      readonly type: 'recovered';
+      readonly file: DialogueFile;
+      readonly history: readonly string[];
+    }
+  | { readonly type: 'recoveryLost' }
   | { readonly type: 'test' }
   | { readonly type: 'startTest'; readonly nodeId: string }
   | { readonly type: 'cancelTest' }
   | { readonly type: 'exitTest' }
   | { readonly type: 'nodeClick'; readonly nodeId: string }
   | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
-  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> };
+  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
+  | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
+  | { readonly type: 'updateDetails'; readonly details: DialogueDetails };
 
 export const INITIAL_APP_STATE: AppState = {
   file: DEFAULT_DIALOGUE,
@@ -75,6 +97,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         importError: null,
         view: 'editor',
         opened: state.opened + 1,
+        recovery: undefined,
       };
     case 'imported':
       return {
@@ -84,6 +107,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
         importError: null,
         view: 'editor',
         opened: state.opened + 1,
+        recovery: undefined,
       };
     case 'importFailed':
       return change(state, { importError: action.message, view: 'front_page' });
@@ -91,7 +115,20 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return change(state, { view: action.view });
     case 'resume':
       // Before anything was opened the held document is only the untouched default.
-      return state.opened > 0 ? change(state, { view: 'editor' }) : state;
+      return state.opened > 0 ? change(state, { view: 'editor', recovery: undefined }) : state;
+    // The dialogue in hand before a fault comes back as the document held, ready to resume;
+    // unless the writer has opened another meanwhile.
+    case 'recovered':
+      if (state.opened > 0) return state;
+      return {
+        ...state,
+        file: action.file,
+        history: action.history,
+        opened: 1,
+        recovery: 'recovered',
+      };
+    case 'recoveryLost':
+      return state.opened > 0 ? state : change(state, { recovery: 'lost' });
     case 'test':
       return change(state, { testSnapshot: state.file, view: 'test_setup' });
     case 'startTest':
@@ -112,5 +149,15 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return change(state, { file: apply(action.update, state.file) });
     case 'setHistory':
       return change(state, { history: apply(action.update, state.history) });
+    case 'renameNode':
+      // The view checked the name against the document it showed; a name refused by the
+      // latest one changes nothing.
+      if (nodeNameProblem(state.file, action.from, action.to) !== null) return state;
+      return change(state, {
+        file: renameNode(state.file, action.from, action.to),
+        history: renameInHistory(state.history, action.from, action.to),
+      });
+    case 'updateDetails':
+      return change(state, { file: updateDetails(state.file, action.details) });
   }
 }

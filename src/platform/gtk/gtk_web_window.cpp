@@ -6,6 +6,7 @@
 #include "file_chooser.hpp"
 #include "main_loop.hpp"
 #include "navigation_guard.hpp"
+#include "page_fault_recovery.hpp"
 #include "permissions.hpp"
 #include "rendering.hpp"
 #include "scanline_overlay.hpp"
@@ -98,6 +99,9 @@ Status runWebWindow(const WebWindowSpec& spec) {
     gtk_container_add(GTK_CONTAINER(window), overlay);
     // window.close() from the page, or WebDriver ending its session.
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
+    PageFaultRecoveryState faults;
+    faults.programName = spec.programName;
+    reloadAfterPageFaults(GTK_WINDOW(window), overlay, view, faults);
 
     AutomationState automation{spec.programName, spec.programVersion, view};
     if (spec.automation)

@@ -1,0 +1,198 @@
+import type { Page } from '@playwright/test';
+import { writeDialogueScript } from '../../ui/document/index.ts';
+import { linePreview } from '../../ui/flow/flowGeometry.ts';
+import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { generateDocument } from '../../bench/flowDocuments.ts';
+import { pickFile } from './support/dialogueFiles.ts';
+import { runAxe } from './support/axe.ts';
+import { test, expect } from './support/fixtures.ts';
+import { button, editorTitle, flowBox } from './support/views.ts';
+
+// A root with 100 responses, each leading down a chain: a block of boxes about 5 pixels wide at
+// 800 x 600, well below the scale where their texts show.
+const LARGE = generateDocument('branching chains', 1000);
+const LAYOUT = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
+
+const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
+const drawing = (page: Page) => wrapper(page).locator('svg');
+const picture = (page: Page) => wrapper(page).locator('canvas');
+const boxes = (page: Page) => drawing(page).locator('g.flow-node');
+const chartStop = (page: Page) => page.getByRole('application', { name: 'Dialogue Flow' });
+const fitControl = (page: Page) => button(page, '[ FIT ]');
+const spoken = (page: Page) => wrapper(page).locator('[aria-live="polite"]');
+
+async function openLarge(page: Page) {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await expect(editorTitle(page)).toHaveText('Node: root');
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(LARGE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+}
+
+/** Where the middle of node `id`'s box is on the screen, through the drawing's own mapping. */
+async function boxCentre(page: Page, id: string): Promise<{ x: number; y: number }> {
+  const node = LAYOUT.nodes[LAYOUT.indexById.get(id)!]!;
+  return drawing(page).evaluate(
+    (svg, [x, y]) => {
+      const point = new DOMPoint(x, y).matrixTransform((svg as SVGSVGElement).getScreenCTM()!);
+      return { x: point.x, y: point.y };
+    },
+    [node.x + 100, node.y] as const,
+  );
+}
+
+async function ctrlWheel(page: Page, at: { x: number; y: number }, deltaY: number, turns: number) {
+  await page.mouse.move(at.x, at.y);
+  await page.keyboard.down('Control');
+  for (let i = 0; i < turns; i++) await page.mouse.wheel(0, deltaY);
+  await page.keyboard.up('Control');
+}
+
+const fittedViewBox = (page: Page) => drawing(page).getAttribute('viewBox');
+
+test.describe.configure({ timeout: 120_000 });
+
+test('a large chart is one picture; a click on a painted box makes its node current, a drag does not', async ({
+  page,
+  consoleErrors,
+}) => {
+  await openLarge(page);
+  await expect(boxes(page)).toHaveCount(0);
+  await expect(drawing(page).locator('path')).toHaveCount(1); // the arrowhead's own shape only
+  await expect(fitControl(page)).toHaveCount(0);
+
+  const target = await boxCentre(page, 'n550');
+  await page.mouse.click(target.x, target.y);
+  await expect(editorTitle(page)).toHaveText('Node: n550');
+
+  // Between two columns is background: nothing happens.
+  await page.mouse.click(target.x + 4, target.y);
+  await expect(editorTitle(page)).toHaveText('Node: n550');
+
+  // A drag that starts on a box pans (the fitted chart has nowhere to go) and selects nothing.
+  const other = await boxCentre(page, 'n700');
+  await page.mouse.move(other.x, other.y);
+  await page.mouse.down();
+  await page.mouse.move(other.x + 30, other.y + 20, { steps: 4 });
+  await page.mouse.up();
+  await expect(editorTitle(page)).toHaveText('Node: n550');
+  expect(consoleErrors).toEqual([]);
+});
+
+test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" go back to the whole chart', async ({
+  page,
+}) => {
+  await openLarge(page);
+  const fitted = await fittedViewBox(page);
+  const target = await boxCentre(page, 'n550');
+  await ctrlWheel(page, target, -100, 12);
+
+  // The box under the pointer stayed under it, readable, with the texts of the markup.
+  const box = flowBox(page, 'n550');
+  await expect(box).toBeVisible();
+  const line = linePreview(LARGE.tree.get('n550')!.line);
+  await expect(box.locator('p')).toHaveText(['Warden', line, 'ID: n550']);
+  const shown = (await box.locator('rect').boundingBox())!;
+  expect(Math.abs(shown.x + shown.width / 2 - target.x)).toBeLessThan(shown.width / 2);
+  expect(Math.abs(shown.y + shown.height / 2 - target.y)).toBeLessThan(shown.height / 2);
+  // Only the stretch near the view is in the page.
+  const count = await boxes(page).count();
+  expect(count).toBeGreaterThan(0);
+  expect(count).toBeLessThan(200);
+  await expect(picture(page)).toHaveCount(0);
+
+  // Dragging the background pans; a click on a box still selects it.
+  const before = await drawing(page).getAttribute('viewBox');
+  await page.mouse.move(target.x, target.y + 60);
+  await page.mouse.down();
+  await page.mouse.move(target.x - 80, target.y + 60, { steps: 5 });
+  await page.mouse.up();
+  await expect(drawing(page)).not.toHaveAttribute('viewBox', before!);
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await box.click();
+  await expect(editorTitle(page)).toHaveText('Node: n550');
+
+  await expect(fitControl(page)).toBeVisible();
+  await fitControl(page).click();
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(picture(page)).toBeVisible();
+  await expect(boxes(page)).toHaveCount(0);
+  await expect(chartStop(page)).toBeFocused();
+
+  await page.keyboard.press('+');
+  await page.keyboard.press('+');
+  await expect(drawing(page)).not.toHaveAttribute('viewBox', fitted!);
+  await page.keyboard.press('0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+});
+
+test('the keyboard walks the graph from one tab stop, the live region says where, Enter jumps', async ({
+  page,
+}) => {
+  await openLarge(page);
+  await chartStop(page).focus();
+  // The cursor starts on the current node.
+  await expect(spoken(page)).toHaveText(
+    `Warden: ${linePreview(LARGE.tree.get('n0')!.line)}, ID: n0, 100 responses`,
+  );
+  for (const [key, id] of [
+    ['ArrowRight', 'n1'],
+    ['ArrowDown', 'n2'],
+    ['ArrowDown', 'n3'],
+    ['ArrowUp', 'n2'],
+    ['ArrowRight', 'n102'],
+    ['ArrowLeft', 'n2'],
+    ['ArrowRight', 'n102'],
+  ] as const) {
+    await page.keyboard.press(key);
+    await expect(spoken(page)).toContainText(`ID: ${id}, 1 response`);
+  }
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await page.keyboard.press('Enter');
+  await expect(editorTitle(page)).toHaveText('Node: n102');
+  // The chart keeps the keyboard; its cursor is outlined.
+  await expect(chartStop(page)).toBeFocused();
+  await expect(drawing(page).locator('rect.flow-cursor')).toHaveCount(1);
+
+  // Zoomed in, the cursor stays in view as it walks down the chain.
+  await page.keyboard.press('+');
+  for (let i = 0; i < 6; i++) await page.keyboard.press('+');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('ArrowRight');
+  await expect(spoken(page)).toContainText('ID: n902');
+  await expect(flowBox(page, 'n902')).toBeInViewport();
+  const ring = (await drawing(page).locator('rect.flow-cursor').boundingBox())!;
+  const area = (await drawing(page).boundingBox())!;
+  expect(ring.x).toBeGreaterThanOrEqual(area.x - 10);
+  expect(ring.x + ring.width).toBeLessThanOrEqual(area.x + area.width + 10);
+});
+
+test('the current node changed while zoomed in is brought into view', async ({ page }) => {
+  await openLarge(page);
+  await ctrlWheel(page, await boxCentre(page, 'n0'), -100, 12);
+  await expect(flowBox(page, 'n0')).toBeVisible();
+  // Jump along a response far down the list: its box is out of sight.
+  await page.getByRole('button', { name: 'JUMP TO: n100' }).click();
+  await expect(editorTitle(page)).toHaveText('Node: n100');
+  await expect(flowBox(page, 'n100')).toBeInViewport();
+  await expect(flowBox(page, 'n100')).toHaveAttribute('aria-current', 'true');
+});
+
+for (const [name, zoom] of [
+  ['the picture', 0],
+  ['a zoomed chart', 12],
+] as const) {
+  test(`axe-core finds nothing serious in ${name}`, async ({ page }) => {
+    test.slow();
+    await openLarge(page);
+    if (zoom > 0) await ctrlWheel(page, await boxCentre(page, 'n0'), -100, zoom);
+    await chartStop(page).focus();
+    await page.keyboard.press('ArrowRight');
+    const { violations } = await runAxe(page, '.visualizer-wrapper');
+    const serious = violations.filter(
+      (found) => found.impact === 'serious' || found.impact === 'critical',
+    );
+    expect(serious.filter((found) => found.id !== 'color-contrast')).toEqual([]);
+  });
+}

@@ -1,0 +1,106 @@
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, expect, test } from 'vitest';
+import { writeDialogueScript } from '../../ui/document/index.ts';
+import { generateDocument } from '../../bench/flowDocuments.ts';
+import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
+import { WINDOW_TITLE } from './support/binaries.ts';
+import { clickButton, openStartPage, pickFile, waitForEditorAt } from './support/page.ts';
+import { poll } from './support/poll.ts';
+import { screenshotPixels, screenshotWindow, windowsTitled, x } from './support/x11.ts';
+
+// A large script in the real window: its chart is one painted picture, and Ctrl + wheel zooms it.
+
+let app: AutomatedApp;
+let folder: string;
+
+beforeAll(async () => {
+  app = await startAutomatedApp({ apiKey: '' });
+  folder = mkdtempSync(join(tmpdir(), 'kvx-chart-'));
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+/** The chart panel's drawing area in window pixels. */
+const drawingArea = () =>
+  app.session.execute<{ x: number; y: number; width: number; height: number }>(
+    "const r = document.querySelector('.visualizer-wrapper svg').getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };",
+  );
+
+test('a large chart is painted as one picture, and Ctrl + wheel zooms it around the pointer', async () => {
+  const { session, xsession } = app;
+  await session.command('POST', '/window/rect', { width: 800, height: 600 });
+  const path = join(folder, 'large.npd');
+  writeFileSync(path, writeDialogueScript(generateDocument('branching chains', 2000)));
+  await openStartPage(session);
+  await clickButton(session, '[ NEW DIALOGUE ]');
+  await waitForEditorAt(session, 'root');
+  await pickFile(session, path);
+  await waitForEditorAt(session, 'n0');
+  await poll('the picture', async () =>
+    (await session.execute<boolean>(
+      "return !!document.querySelector('.visualizer-wrapper canvas') && !!document.querySelector('.flow-progress-done');",
+    ))
+      ? true
+      : undefined,
+  );
+  expect(await session.execute('return document.querySelectorAll("g.flow-node").length;')).toBe(0);
+
+  // The screen itself shows the picture: many pixels in the drawing area differ from its corner.
+  const [window] = await windowsTitled(xsession, WINDOW_TITLE);
+  await screenshotWindow(xsession, window!, join(folder, 'picture.png'));
+  const area = await drawingArea();
+  const shot = await screenshotPixels(xsession, window!);
+  const pixel = (px: number, py: number) => {
+    const at = (Math.round(py) * shot.width + Math.round(px)) * 3;
+    return shot.rgb.subarray(at, at + 3).join(',');
+  };
+  const background = pixel(area.x + 2, area.y + 2);
+  let painted = 0;
+  for (let py = area.y; py < area.y + area.height; py += 2) {
+    for (let px = area.x; px < area.x + area.width; px += 2) {
+      if (pixel(px, py) !== background) painted++;
+    }
+  }
+  expect(painted).toBeGreaterThan(200);
+
+  // Ctrl + wheel up over the chart zooms in: the view box narrows and "[ FIT ]" shows.
+  const fitted = await session.execute<string>(
+    "return document.querySelector('.visualizer-wrapper svg').getAttribute('viewBox');",
+  );
+  const [left, top] = (await x(xsession, 'xdotool', ['getwindowgeometry', '--shell', window!]))
+    .split('\n')
+    .filter((line) => /^[XY]=/.test(line))
+    .map((line) => Number(line.split('=')[1]));
+  await x(xsession, 'xdotool', [
+    'mousemove',
+    String(left! + area.x + area.width / 2),
+    String(top! + area.y + area.height / 2),
+  ]);
+  await x(xsession, 'xdotool', ['keydown', 'ctrl', 'click', '--repeat', '5', '4', 'keyup', 'ctrl']);
+  const zoomed = await poll('the zoom', async () => {
+    const box = await session.execute<string>(
+      "return document.querySelector('.visualizer-wrapper svg').getAttribute('viewBox');",
+    );
+    return box !== fitted ? box : undefined;
+  });
+  expect(Number(zoomed.split(' ')[2])).toBeLessThan(Number(fitted.split(' ')[2]));
+  expect(
+    await session.execute(
+      "return [...document.querySelectorAll('button')].some((b) => b.textContent === '[ FIT ]');",
+    ),
+  ).toBe(true);
+  await screenshotWindow(xsession, window!, join(folder, 'zoomed.png'));
+  if (process.env.KVX_KEEP_SCREENSHOTS) {
+    for (const name of ['picture.png', 'zoomed.png'])
+      writeFileSync(join(process.env.KVX_KEEP_SCREENSHOTS, name), readPng(join(folder, name)));
+  }
+});
+
+function readPng(file: string): Buffer {
+  return readFileSync(file);
+}

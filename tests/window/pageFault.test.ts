@@ -1,0 +1,212 @@
+import { execFile } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { afterEach, describe, expect, test } from 'vitest';
+import { cpuTicks, processTree, TICKS_PER_SECOND } from '../../bench/processCpu.ts';
+import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
+import { snapshotTree, treeChanges } from './support/folderTree.ts';
+import { livedIn, makeTestHome, processesOf, type TestHome } from './support/home.ts';
+import { KeyboardWindow } from './support/keyboard.ts';
+import { holdsFor, poll } from './support/poll.ts';
+import { exitOf, start, stopAll, type Started } from './support/processes.ts';
+import { CHECKPOINT_SCRIPT } from './support/sampleDialogue.ts';
+import {
+  closeWindow,
+  screenshotColours,
+  screenshotWindow,
+  startXSession,
+  windowOfProcess,
+  type XSession,
+} from './support/x11.ts';
+
+// The page's process ended from outside, as a crash or the system's out-of-memory killer ends
+// it: the window loads the page again by itself and offers the dialogue that was in hand. Run
+// on the release build, worked with real keys; WebDriver's session would die with the process.
+// Text is read back through the clipboard.
+
+const RECOVERED = 'The editor restarted after a fault. Your dialogue was recovered.';
+const RESUME = '[ RESUME DIALOGUE ]';
+const GIVEN_UP = 'it failed too often, the page is not loaded again';
+
+const run = promisify(execFile);
+const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+
+interface Run {
+  xsession: XSession;
+  home: TestHome;
+  runtime: string;
+  program: Started;
+  app: KeyboardWindow;
+}
+let current: Run | undefined;
+
+afterEach(async () => {
+  await stopAll();
+  await current?.xsession.close();
+  current?.home.remove();
+  if (current) rmSync(current.runtime, { recursive: true, force: true });
+  current = undefined;
+});
+
+async function startProgram(): Promise<Run> {
+  requireBinary(hostBinary);
+  const home = makeTestHome();
+  mkdirSync(home.downloads);
+  livedIn(home);
+  mkdirSync(join(home.home, 'dialogues'));
+  writeFileSync(join(home.home, 'dialogues', 'checkpoint.npd'), CHECKPOINT_SCRIPT);
+  const runtime = mkdtempSync(join(tmpdir(), 'kvx-window-runtime-'));
+  const xsession = await startXSession();
+  const program = start(hostBinary, [], {
+    ...xsession.env,
+    ...home.env,
+    XDG_STATE_HOME: join(home.home, '.local', 'state'),
+    XDG_RUNTIME_DIR: runtime,
+  });
+  const id = await windowOfProcess(xsession, program.pid, WINDOW_TITLE);
+  await poll(
+    'the page to paint',
+    async () => ((await screenshotColours(xsession, id)) > 50 ? true : undefined),
+    { timeoutMs: 30_000, intervalMs: 250 },
+  );
+  current = { xsession, home, runtime, program, app: new KeyboardWindow(xsession, id) };
+  return current;
+}
+
+/** The page processes of our program: WebKit's web processes among its descendants (the
+ * sandbox puts bubblewrap in between). */
+function webProcessesOf(pid: number): number[] {
+  return processTree(pid).filter((child) => {
+    try {
+      const stat = readFileSync(`/proc/${child}/stat`, 'utf8');
+      return stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).startsWith('WebKitWebProces');
+    } catch {
+      return false; // ended meanwhile
+    }
+  });
+}
+
+/**
+ * Ends the one page process as the out-of-memory killer does, once it has been running for a
+ * while; returns its pid. (Ended in its first moments, before it has told WebKit its pid, the
+ * engine's launcher aborts the whole program: a page that dies that early is not what this
+ * tests.)
+ */
+async function killPage(program: Started, notPid?: number): Promise<number> {
+  const pid = await poll('a page process', () => {
+    const pids = webProcessesOf(program.pid).filter((p) => p !== notPid);
+    return pids.length === 1 ? pids[0] : undefined;
+  });
+  await pause(1500);
+  process.kill(pid, 'SIGKILL');
+  return pid;
+}
+
+/** The page's text, as select-all and copy put it on the clipboard. */
+async function pageText(app: KeyboardWindow): Promise<string> {
+  await app.clickTitle();
+  await app.keys('ctrl+a', 'ctrl+c');
+  const { stdout } = await run('xclip', ['-o', '-selection', 'clipboard'], {
+    env: app.xsession.env,
+    timeout: 5000,
+  });
+  await app.clickTitle(); // drops the selection again
+  return stdout;
+}
+
+/** Opens the checkpoint script through the file dialog and adds "!" to the root's line. */
+async function openAndEdit(app: KeyboardWindow, home: TestHome): Promise<void> {
+  await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
+  await app.pickInDialog(join(home.home, 'dialogues', 'checkpoint.npd'));
+  await pause(1000);
+  await app.clickAt(120, 300); // the NPC line, at the top of the left panel
+  await app.keys('ctrl+End', 'exclam');
+}
+
+describe('a page process that dies', () => {
+  test('comes back within 5 s with the dialogue in hand: resume and export give the same bytes, and the home stays as it was', async () => {
+    const { home, program, app } = await startProgram();
+    const before = snapshotTree(home.home);
+    await openAndEdit(app, home);
+    const exported = await poll(
+      'an export with the edit',
+      async () => {
+        const text = await app.exportByKeyboard(home.downloads);
+        return text.includes('after dark without papers.!"') ? text : undefined;
+      },
+      { timeoutMs: 60_000, intervalMs: 0 },
+    );
+    await pause(2000);
+
+    await killPage(program);
+    const killedAt = Date.now();
+    const text = await poll(
+      'the front page with the recovery line',
+      async () => {
+        const shown = await pageText(app);
+        return shown.includes(RECOVERED) && shown.includes(RESUME) ? shown : undefined;
+      },
+      { timeoutMs: 20_000, intervalMs: 200 },
+    );
+    const seconds = (Date.now() - killedAt) / 1000;
+    console.log(`front page with the recovery line ${seconds.toFixed(1)} s after the kill`);
+    expect(seconds).toBeLessThan(5);
+    // The line stands above the menu.
+    expect(text.indexOf(RECOVERED)).toBeLessThan(text.indexOf(RESUME));
+    expect(program.output()).toContain(
+      "the page's process ended unexpectedly; loading the page again",
+    );
+
+    await app.clickTitle();
+    await app.keys('Tab', 'Return'); // RESUME DIALOGUE
+    await pause(1000);
+    const again = await app.exportByKeyboard(home.downloads);
+    expect(again).toBe(exported);
+
+    await closeWindow(app.xsession, app.id);
+    expect(await exitOf(program, 15_000)).toBe(0);
+    await poll('the web processes to end', () =>
+      processesOf(home).length === 0 ? true : undefined,
+    );
+    const exports = readdirSync(home.downloads);
+    expect(treeChanges(before, snapshotTree(home.home))).toEqual(
+      [
+        'changed Saved dialogues',
+        ...exports.map((name) => `added ${join('Saved dialogues', name)}`),
+      ].sort(),
+    );
+  });
+
+  test('four times within a minute ends on a plain message, idle, and closing exits 0', async () => {
+    const { xsession, program, app } = await startProgram();
+    const said = (error: unknown) => {
+      throw new Error(`${(error as Error).message}; the program said: ${program.output()}`);
+    };
+    let killed: number | undefined;
+    for (let fault = 1; fault <= 4; fault++) {
+      killed = await killPage(program, killed);
+      if (fault < 4) {
+        await poll(`the page back after fault ${fault}`, () =>
+          program.output().split('loading the page again').length > fault ? true : undefined,
+        ).catch(said);
+      }
+    }
+    await poll('the host to give up', () =>
+      program.output().includes(GIVEN_UP) ? true : undefined,
+    ).catch(said);
+    // No page process is started again, and nothing keeps the program busy.
+    expect(await holdsFor(3000, async () => webProcessesOf(program.pid).length === 0)).toBe(true);
+    const ticks = cpuTicks([program.pid]);
+    await pause(3000);
+    const percent = ((cpuTicks([program.pid]) - ticks) / TICKS_PER_SECOND / 3) * 100;
+    console.log(`the program after giving up: ${percent.toFixed(1)} % of one core`);
+    expect(percent).toBeLessThan(5);
+    if (process.env.KVX_FAULT_SCREENSHOT)
+      await screenshotWindow(xsession, app.id, process.env.KVX_FAULT_SCREENSHOT);
+
+    await closeWindow(xsession, app.id);
+    expect(await exitOf(program, 15_000)).toBe(0);
+  });
+});

@@ -1,0 +1,141 @@
+import { describe, expect, test } from 'vitest';
+import { buildFlowChart } from './flowChart.ts';
+import { paintFlowPicture, type PictureColours, type PictureContext } from './flowPicture.ts';
+import { sceneOf } from './flowScene.ts';
+import { fakeTree } from './flowTestData.ts';
+import { fitView, type FlowView } from './flowViewport.ts';
+import { layoutDialogueFlow } from './layoutDialogueFlow.ts';
+
+const COLOURS: PictureColours = {
+  line: '#3a3529',
+  accent: '#2bff8b',
+  fill: '#1f1d17',
+  currentFill: '#243224',
+};
+
+interface Paint {
+  readonly kind: 'fill' | 'stroke';
+  readonly colour: string;
+  readonly width: number;
+  /** The shapes in the path: each a list of the calls that made it. */
+  readonly shapes: readonly string[];
+}
+
+/** A context that records each fill and stroke with the path it painted. */
+function recordingContext() {
+  const paints: Paint[] = [];
+  const transforms: number[][] = [];
+  let shapes: string[] = [];
+  const context = {
+    fillStyle: '' as string,
+    strokeStyle: '' as string,
+    lineWidth: 1,
+    setTransform: (...args: number[]) => void transforms.push(args),
+    clearRect: () => undefined,
+    beginPath: () => void (shapes = []),
+    moveTo: (x: number, y: number) => void shapes.push(`M ${x} ${y}`),
+    lineTo: (x: number, y: number) => void (shapes[shapes.length - 1] += ` L ${x} ${y}`),
+    bezierCurveTo: (...p: number[]) => void (shapes[shapes.length - 1] += ` C ${p.join(' ')}`),
+    closePath: () => void (shapes[shapes.length - 1] += ' z'),
+    rect: (x: number, y: number, w: number, h: number) =>
+      void shapes.push(`rect ${x} ${y} ${w} ${h}`),
+    roundRect: (x: number, y: number, w: number, h: number, r: number) =>
+      void shapes.push(`round ${x} ${y} ${w} ${h} ${String(r)}`),
+    fill: () =>
+      void paints.push({ kind: 'fill', colour: context.fillStyle, width: 0, shapes: [...shapes] }),
+    stroke: () =>
+      void paints.push({
+        kind: 'stroke',
+        colour: context.strokeStyle,
+        width: context.lineWidth,
+        shapes: [...shapes],
+      }),
+  };
+  return { context: context as unknown as PictureContext, paints, transforms };
+}
+
+// A root with responses to A and B, A linking back to the root and to a missing node.
+const tree = fakeTree({ root: ['A', 'B'], A: ['root', 'ghost'], B: [] });
+const chart = buildFlowChart(layoutDialogueFlow(tree, 'root'));
+const scene = sceneOf(chart);
+const AREA = { width: 850, height: 300 };
+const index = (id: string) => chart.layout.indexById.get(id)!;
+
+describe('paintFlowPicture', () => {
+  test('paints curves with arrowheads, then the boxes, the current one in its accent colours', () => {
+    const { context, paints } = recordingContext();
+    const fit = fitView(chart.viewBoxRect!, AREA);
+    paintFlowPicture(context, scene, fit, AREA, 1, COLOURS, index('A'));
+    expect(paints.map((p) => [p.kind, p.colour])).toEqual([
+      ['stroke', COLOURS.line],
+      ['fill', COLOURS.accent],
+      ['fill', COLOURS.fill],
+      ['stroke', COLOURS.line],
+      ['fill', COLOURS.currentFill],
+      ['stroke', COLOURS.accent],
+    ]);
+    const [curves, arrows, boxes, outlines, current, currentOutline] = paints;
+    // Every drawn edge, in walk order, as the markup's path; the edge to the missing node is not drawn.
+    expect(curves!.shapes).toEqual([
+      'M 200 0 C 250 0 250 -75 300 -75', // root-A
+      'M 500 -75 C 550 -75 -50 0 0 0', // A-root, back
+      'M 200 0 C 250 0 250 75 300 75', // root-B
+    ]);
+    expect(curves!.width).toBe(2);
+    // Arrowheads point right, the tip 2.4 units past the curve's end.
+    expect(arrows!.shapes[0]).toBe('M 290.4 -81 L 302.4 -75 L 290.4 -69 z');
+    expect(arrows!.shapes).toHaveLength(3);
+    // At this scale the corners are rounded as the markup's are.
+    expect(boxes!.shapes).toEqual(['round 0 -50 200 100 4', 'round 300 25 200 100 4']);
+    expect(outlines!.shapes).toEqual(boxes!.shapes);
+    expect(outlines!.width).toBe(2);
+    expect(current!.shapes).toEqual(['round 300 -125 200 100 4']);
+    expect(currentOutline!.shapes).toEqual(current!.shapes);
+  });
+
+  test('maps drawing units to device pixels: the view and the pixel ratio', () => {
+    const { context, transforms } = recordingContext();
+    const view: FlowView = { left: 100, top: -50, scale: 0.5, fitted: false };
+    paintFlowPicture(context, scene, view, AREA, 2, COLOURS, -1);
+    expect(transforms.at(-1)).toEqual([1, 0, 0, 1, -100, 50]);
+  });
+
+  test('zoomed in, only what is in view is painted', () => {
+    const { context, paints } = recordingContext();
+    // The view shows the root's box and the start of its curves only.
+    const view: FlowView = { left: -10, top: -60, scale: 1, fitted: false };
+    paintFlowPicture(context, scene, view, { width: 240, height: 120 }, 1, COLOURS, index('root'));
+    const boxes = paints.filter((p) => p.kind === 'fill' && p.colour !== COLOURS.accent);
+    expect(boxes.map((p) => p.shapes)).toEqual([['round 0 -50 200 100 4']]);
+    // All three curves reach into the view: from the root's right side, and back to its left.
+    expect(paints[0]!.shapes).toHaveLength(3);
+  });
+
+  test('corners too small to see are left square', () => {
+    const { context, paints } = recordingContext();
+    paintFlowPicture(
+      context,
+      scene,
+      { left: 0, top: 0, scale: 0.01, fitted: true },
+      AREA,
+      1,
+      COLOURS,
+      -1,
+    );
+    expect(paints.find((p) => p.colour === COLOURS.fill)!.shapes[0]).toBe('rect 0 -50 200 100');
+  });
+});
+
+describe('the scene', () => {
+  test('finds the box under a point, and none between boxes', () => {
+    expect(scene.boxAt(350, -100)).toBe(index('A'));
+    expect(scene.boxAt(199, 49)).toBe(index('root'));
+    expect(scene.boxAt(250, 0)).toBe(-1);
+  });
+
+  test('is shared by every chart of the same shape', () => {
+    const edited = fakeTree({ root: ['A', 'B'], A: ['root', 'ghost'], B: [] });
+    const again = buildFlowChart(layoutDialogueFlow(edited, 'root', chart.layout), chart);
+    expect(sceneOf(again)).toBe(scene);
+  });
+});

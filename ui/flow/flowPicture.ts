@@ -1,0 +1,145 @@
+import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH } from './flowGeometry.ts';
+import type { FlowScene } from './flowScene.ts';
+import { visibleRect, type AreaSize, type FlowView } from './flowViewport.ts';
+import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
+
+/** The theme's colours of the chart, as the style sheet gives them to the drawn chart. */
+export interface PictureColours {
+  /** Curves and the boxes' outline (`--border-color`). */
+  readonly line: string;
+  /** Arrowheads and the current box's outline (`--accent-color-primary`). */
+  readonly accent: string;
+  /** Box fill (`--bg-color-dark`). */
+  readonly fill: string;
+  /** The current box's fill (`--bg-color-light`). */
+  readonly currentFill: string;
+}
+
+/** The theme variable behind each colour of the picture. */
+export const PICTURE_COLOUR_VARIABLES: Readonly<Record<keyof PictureColours, string>> = {
+  line: '--border-color',
+  accent: '--accent-color-primary',
+  fill: '--bg-color-dark',
+  currentFill: '--bg-color-light',
+};
+
+/** The part of a 2D canvas context the painter uses. */
+export type PictureContext = Pick<
+  CanvasRenderingContext2D,
+  | 'setTransform'
+  | 'clearRect'
+  | 'beginPath'
+  | 'moveTo'
+  | 'lineTo'
+  | 'bezierCurveTo'
+  | 'closePath'
+  | 'rect'
+  | 'roundRect'
+  | 'fill'
+  | 'stroke'
+  | 'fillStyle'
+  | 'strokeStyle'
+  | 'lineWidth'
+>;
+
+const STROKE_WIDTH = 2;
+const HALF_HEIGHT = BOX_HEIGHT / 2;
+/** Items gathered into one path. */
+const RUN = 256;
+const CORNER_RADIUS = 4;
+
+/**
+ * Paints the chart as the drawn markup shows it, without the boxes' texts: curves with
+ * their arrowheads first, then the boxes, the current one (index `current`, -1 for none)
+ * in its accent outline and fill. Only what `view` shows is painted. The context's canvas
+ * is `area` times `pixelRatio` device pixels. Items of one colour are gathered into paths of
+ * a few hundred, which looks the same as painting them one by one: boxes never overlap, and
+ * all curves share one colour.
+ */
+export function paintFlowPicture(
+  context: PictureContext,
+  scene: FlowScene,
+  view: FlowView,
+  area: AreaSize,
+  pixelRatio: number,
+  colours: PictureColours,
+  current: number,
+): void {
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, area.width * pixelRatio, area.height * pixelRatio);
+  if (view.scale === 0) return;
+  const scale = view.scale * pixelRatio;
+  context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
+
+  const shown = visibleRect(view, area);
+  const curves = view.fitted ? null : scene.curvesIn(shown);
+  const boxes = view.fitted ? null : scene.boxesIn(shown);
+  const curveCount = curves?.length ?? scene.curveCount;
+  const boxCount = boxes?.length ?? scene.boxCount;
+  const c = scene.curves;
+
+  // Paths are painted in runs: one path of tens of thousands of curves took the software
+  // rasterizer half a minute to stroke, runs of a few hundred a few milliseconds each.
+  context.lineWidth = STROKE_WIDTH;
+  context.strokeStyle = colours.line;
+  for (let from = 0; from < curveCount; from += RUN) {
+    context.beginPath();
+    for (let k = from; k < Math.min(curveCount, from + RUN); k++) {
+      const j = 4 * (curves?.[k] ?? k);
+      const x1 = c[j]!;
+      const y1 = c[j + 1]!;
+      const x2 = c[j + 2]!;
+      const y2 = c[j + 3]!;
+      context.moveTo(x1, y1);
+      context.bezierCurveTo(x1 + CURVE_REACH, y1, x2 - CURVE_REACH, y2, x2, y2);
+    }
+    context.stroke();
+  }
+  // Every curve ends heading right (its last control point lies straight left of its end),
+  // so every arrowhead points right.
+  context.fillStyle = colours.accent;
+  for (let from = 0; from < curveCount; from += RUN) {
+    context.beginPath();
+    for (let k = from; k < Math.min(curveCount, from + RUN); k++) {
+      const j = 4 * (curves?.[k] ?? k);
+      const x2 = c[j + 2]!;
+      const y2 = c[j + 3]!;
+      context.moveTo(x2 - ARROW_BACK, y2 - ARROW_HALF);
+      context.lineTo(x2 + ARROW_ON, y2);
+      context.lineTo(x2 - ARROW_BACK, y2 + ARROW_HALF);
+      context.closePath();
+    }
+    context.fill();
+  }
+
+  const b = scene.boxes;
+  const boxAt = (k: number) => boxes?.[k] ?? k;
+  // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
+  // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
+  const rounded = CORNER_RADIUS * scale >= 0.5;
+  const paintBoxes = (indexes: readonly number[], fill: string, line: string) => {
+    for (let from = 0; from < indexes.length; from += RUN) {
+      context.beginPath();
+      for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
+        const i = indexes[k]!;
+        const x = b[2 * i]!;
+        const top = b[2 * i + 1]! - HALF_HEIGHT;
+        if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
+        else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
+      }
+      context.fillStyle = fill;
+      context.fill();
+      context.strokeStyle = line;
+      context.stroke();
+    }
+  };
+  const others: number[] = [];
+  let currentShown = false;
+  for (let k = 0; k < boxCount; k++) {
+    const i = boxAt(k);
+    if (i === current) currentShown = true;
+    else others.push(i);
+  }
+  paintBoxes(others, colours.fill, colours.line);
+  if (currentShown) paintBoxes([current], colours.currentFill, colours.accent);
+}
