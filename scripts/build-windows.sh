@@ -9,6 +9,7 @@
 # Extra arguments go to the Windows build's cmake configure step.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/node-path.sh
 root=$PWD
 build_dir=$(realpath -m "${KVX_WINDOWS_BUILD_DIR:-build-windows}")
 dist_dir=$(realpath -m "${KVX_DIST:-dist}")
