@@ -42,6 +42,15 @@ async function listenAsHost(page: Page) {
     });
   });
 }
+
+/** The header, the toolbar and the view, without the notice, which stands in the header. */
+const frameWithoutNotice = (page: Page) =>
+  page.evaluate(() => {
+    const frame = document.querySelector('.main-wrapper')!.cloneNode(true) as Element;
+    frame.querySelector('.export-notice')?.remove();
+    return frame.innerHTML;
+  });
+
 const postedToHost = (page: Page) =>
   page.evaluate(() => (window as unknown as { posted: unknown[] }).posted);
 
@@ -67,7 +76,7 @@ test.describe('export notice', () => {
     await listenAsHost(page);
     await openNewDialogue(page);
     await typeLine(page, 'Halt!');
-    const before = await page.locator('.main-wrapper').innerHTML();
+    const before = await frameWithoutNotice(page);
 
     await report(page, SAVED);
     await expect(status(page)).toHaveText(SAVED_TEXT);
@@ -81,7 +90,7 @@ test.describe('export notice', () => {
     await expect(status(page)).toHaveText('');
     await expect(page.getByRole('button', { name: /Open Folder|Dismiss/ })).toHaveCount(0);
     // The document and the editor are untouched throughout.
-    expect(await page.locator('.main-wrapper').innerHTML()).toBe(before);
+    expect(await frameWithoutNotice(page)).toBe(before);
     await expect(page.getByLabel('NPC Line')).toHaveValue('Halt!');
   });
 

@@ -74,6 +74,7 @@ export function App() {
       <div className="main-wrapper">
         <header className="app-header">
           <AppHeader />
+          <ExportNotice />
           {TOOLBAR_VIEWS.has(view) && (
             <Toolbar
               onNew={onNew}
@@ -140,7 +141,6 @@ export function App() {
       <footer className="app-footer">
         <AppFooter />
       </footer>
-      <ExportNotice />
     </div>
   );
 }
