@@ -42,15 +42,6 @@ async function listenAsHost(page: Page) {
     });
   });
 }
-
-/** The header, the toolbar and the view, without the notice, which stands in the header. */
-const frameWithoutNotice = (page: Page) =>
-  page.evaluate(() => {
-    const frame = document.querySelector('.main-wrapper')!.cloneNode(true) as Element;
-    frame.querySelector('.export-notice')?.remove();
-    return frame.innerHTML;
-  });
-
 const postedToHost = (page: Page) =>
   page.evaluate(() => (window as unknown as { posted: unknown[] }).posted);
 
@@ -76,7 +67,7 @@ test.describe('export notice', () => {
     await listenAsHost(page);
     await openNewDialogue(page);
     await typeLine(page, 'Halt!');
-    const before = await frameWithoutNotice(page);
+    const before = await page.locator('.main-wrapper').innerHTML();
 
     await report(page, SAVED);
     await expect(status(page)).toHaveText(SAVED_TEXT);
@@ -90,7 +81,7 @@ test.describe('export notice', () => {
     await expect(status(page)).toHaveText('');
     await expect(page.getByRole('button', { name: /Open Folder|Dismiss/ })).toHaveCount(0);
     // The document and the editor are untouched throughout.
-    expect(await frameWithoutNotice(page)).toBe(before);
+    expect(await page.locator('.main-wrapper').innerHTML()).toBe(before);
     await expect(page.getByLabel('NPC Line')).toHaveValue('Halt!');
   });
 
@@ -195,15 +186,16 @@ test.describe('export notice', () => {
     await expect(notice(page)).toHaveCount(0);
   });
 
-  test('sits inside the window in the theme, above the footer', async ({ page }) => {
+  test('sits inside the window in the theme, below the frame of the views', async ({ page }) => {
     await listenAsHost(page);
     await openNewDialogue(page);
     await report(page, SAVED);
     const box = (await notice(page).boundingBox())!;
-    const footer = (await page.locator('.app-footer').boundingBox())!;
+    const frame = (await page.locator('.main-wrapper').boundingBox())!;
     expect(box.x).toBeGreaterThanOrEqual(0);
     expect(box.x + box.width).toBeLessThanOrEqual(800);
-    expect(box.y + box.height).toBeLessThanOrEqual(footer.y);
+    expect(box.y).toBeGreaterThanOrEqual(frame.y + frame.height);
+    expect(box.y + box.height).toBeLessThanOrEqual(600);
     await expect(notice(page)).toHaveCSS('background-color', 'rgb(21, 20, 16)');
     await expect(notice(page)).toHaveCSS('border-top-color', 'rgb(111, 101, 79)');
     await expect(notice(page)).toHaveCSS('color', 'rgb(255, 200, 87)');

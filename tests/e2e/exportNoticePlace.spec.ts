@@ -4,25 +4,21 @@ import { VIEWS } from './support/viewTour.ts';
 
 // While the notice after an export shows, it stands over no control, in any view and size.
 
-const SIZES = [
-  { width: 800, height: 600 },
-  { width: 1600, height: 1000 },
-];
+const SMALL = { width: 800, height: 600 };
+const LARGE = { width: 1600, height: 1000 };
 
-const OUTCOMES = {
-  saved: {
-    ok: true,
-    id: 4,
-    fileName: 'dialogue (1).npd',
-    folder: '/home/ann/Saved dialogues',
-  },
-  'failed with a long folder': {
-    ok: false,
-    message:
-      'Export failed: cannot create the download folder ' +
-      '/home/ann/Documents/Writing/Cinderwake/Ashgate checkpoint/second draft/Saved dialogues: ' +
-      'Not a directory',
-  },
+const SAVED = {
+  ok: true,
+  id: 4,
+  fileName: 'dialogue (1).npd',
+  folder: '/home/ann/Saved dialogues',
+};
+const LONG_FAILURE = {
+  ok: false,
+  message:
+    'Export failed: cannot create the download folder ' +
+    '/home/ann/Documents/Writing/Cinderwake/Ashgate checkpoint/second draft/Saved dialogues: ' +
+    'Not a directory',
 };
 
 /** The host's channel for "[ Open Folder ]", so the notice shows both its buttons. */
@@ -107,36 +103,46 @@ function controlsUnderNotice(): Covered {
   return { notice: { x: box.x, y: box.y, width: box.width, height: box.height }, controls, under };
 }
 
-for (const size of SIZES) {
-  for (const [outcomeName, outcome] of Object.entries(OUTCOMES)) {
-    test.describe(`the ${outcomeName} notice at ${size.width} x ${size.height}`, () => {
-      test.use({ viewport: size });
+// A long error takes the most room where the window is smallest.
+const CASES = [
+  { size: SMALL, outcomeName: 'saved', outcome: SAVED },
+  { size: SMALL, outcomeName: 'failed with a long folder', outcome: LONG_FAILURE },
+  { size: LARGE, outcomeName: 'saved', outcome: SAVED },
+];
 
-      for (const view of VIEWS) {
-        test(`covers no control: ${view.name}`, async ({ page }) => {
-          await actAsHost(page);
-          await view.open(page);
-          // From here on the page's time stands still: the notice cannot go while it is measured.
-          await page.clock.install();
-          await page.clock.pauseAt(Date.now() + 60_000);
-          await page.evaluate(
-            (detail) => window.dispatchEvent(new CustomEvent('kvx-export', { detail })),
-            outcome,
-          );
-          await expect(page.locator('.export-notice:not(.empty) button').last()).toBeVisible();
+for (const { size, outcomeName, outcome } of CASES) {
+  test.describe(`the ${outcomeName} notice at ${size.width} x ${size.height}`, () => {
+    test.use({ viewport: size });
 
-          const covered = await page.evaluate(controlsUnderNotice);
-          expect(covered.under).toEqual([]);
-          // The check saw the notice whole in the window, and controls around it.
-          const { notice } = covered;
-          expect(notice).not.toBeNull();
-          expect(notice!.x).toBeGreaterThanOrEqual(0);
-          expect(notice!.y).toBeGreaterThanOrEqual(0);
-          expect(notice!.x + notice!.width).toBeLessThanOrEqual(size.width);
-          expect(notice!.y + notice!.height).toBeLessThanOrEqual(size.height);
-          expect(covered.controls).toBeGreaterThan(0);
-        });
-      }
-    });
-  }
+    for (const view of VIEWS) {
+      test(`covers no control: ${view.name}`, async ({ page }) => {
+        await actAsHost(page);
+        await view.open(page);
+        // From here on the page's time stands still: the notice cannot go while it is measured.
+        await page.clock.install();
+        await page.clock.pauseAt(Date.now() + 60_000);
+        const frame = () => page.locator('.main-wrapper').boundingBox();
+        const frameBefore = await frame();
+        await page.evaluate(
+          (detail) => window.dispatchEvent(new CustomEvent('kvx-export', { detail })),
+          outcome,
+        );
+        await expect(page.locator('.export-notice:not(.empty) button').last()).toBeVisible();
+
+        const covered = await page.evaluate(controlsUnderNotice);
+        expect(covered.under).toEqual([]);
+        // The check saw the notice whole in the window, and controls around it.
+        const { notice } = covered;
+        expect(notice).not.toBeNull();
+        expect(notice!.x).toBeGreaterThanOrEqual(0);
+        expect(notice!.y).toBeGreaterThanOrEqual(0);
+        expect(notice!.x + notice!.width).toBeLessThanOrEqual(size.width);
+        expect(notice!.y + notice!.height).toBeLessThanOrEqual(size.height);
+        expect(covered.controls).toBeGreaterThan(0);
+        // A saved file's note fits below the views: they keep their size (a long error may
+        // take room from them instead).
+        if (outcome.ok) expect(await frame()).toEqual(frameBefore);
+      });
+    }
+  });
 }

@@ -74,7 +74,6 @@ export function App() {
       <div className="main-wrapper">
         <header className="app-header">
           <AppHeader />
-          <ExportNotice />
           {TOOLBAR_VIEWS.has(view) && (
             <Toolbar
               onNew={onNew}
@@ -140,6 +139,7 @@ export function App() {
       </div>
       <footer className="app-footer">
         <AppFooter />
+        <ExportNotice />
       </footer>
     </div>
   );
