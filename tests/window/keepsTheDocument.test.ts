@@ -132,6 +132,16 @@ describe('the document stays', () => {
     expect(await pageState()).toEqual(UNCHANGED);
   });
 
+  test.each([
+    ['location.reload()', 'location.reload();'],
+    ['history.back()', 'history.back();'],
+  ])('when the page itself asks for %s', async (_what, script) => {
+    await markThePage();
+    await app.session.execute(script);
+    await pause(1500);
+    expect(await pageState()).toEqual(UNCHANGED);
+  });
+
   test.each([['8'], ['9']])('when mouse button %s (back, forward) is pressed', async (button) => {
     await markThePage();
     const title = await centreOf('.header-content');
