@@ -10,10 +10,17 @@ import {
  * and a root with 100 responses each leading down a chain, which fills the chart in
  * a roughly square block so that its boxes stay big enough to click. Two more have
  * links back to the start on every 50th node: a binary tree of responses, and a chain
- * whose every node also links to the one after next (it lays out as one long row).
+ * whose every node also links to the one after next (it lays out as one long row). The
+ * last is a chain in which every node also links back to the node at half its number,
+ * so every second curve of the chart runs backwards.
  */
 export type DocumentShape =
-  'wide tree' | 'long chain' | 'branching chains' | 'binary back links' | 'next two';
+  | 'wide tree'
+  | 'long chain'
+  | 'branching chains'
+  | 'binary back links'
+  | 'next two'
+  | 'many back links';
 
 export const DOCUMENT_SHAPES: readonly DocumentShape[] = [
   'wide tree',
@@ -21,6 +28,7 @@ export const DOCUMENT_SHAPES: readonly DocumentShape[] = [
   'branching chains',
   'binary back links',
   'next two',
+  'many back links',
 ];
 
 const BRANCHING = 8;
@@ -45,6 +53,11 @@ function option(sourceIndex: number, k: number, linkto: string): DialogueOption 
 
 /** The targets of node i in the shapes with links back. */
 function backLinkTargets(shape: DocumentShape, i: number, size: number): number[] {
+  if (shape === 'many back links') {
+    const targets = i + 1 < size ? [i + 1] : [];
+    if (i > 0) targets.push(Math.floor(i / 2));
+    return targets;
+  }
   const forward = shape === 'next two' ? [i + 1, i + 2] : [2 * i + 1, 2 * i + 2];
   const targets = forward.filter((target) => target < size);
   if (i > 0 && i % 50 === 0) targets.push(0);
@@ -54,7 +67,7 @@ function backLinkTargets(shape: DocumentShape, i: number, size: number): number[
 /** Node ids n0 (the root) to n{size-1}, linked in the given shape. */
 export function generateDocument(shape: DocumentShape, size: number): DialogueFile {
   const targets: string[][] = Array.from({ length: size }, () => []);
-  if (shape === 'binary back links' || shape === 'next two') {
+  if (shape === 'binary back links' || shape === 'next two' || shape === 'many back links') {
     for (let i = 0; i < size; i++) {
       targets[i] = backLinkTargets(shape, i, size).map((target) => `n${target}`);
     }

@@ -5,23 +5,28 @@
 // root, the key press into the NPC line made right then (to the frame after it), the first
 // frame with the whole chart, and the longest time the page answered nothing meanwhile;
 // then key press and box click to the next frame with the chart complete. Beside them the
-// one-node script of the same run, with ratios. Memory is that of all the program's
-// processes (PSS), in the real window. The moving scanlines are hidden by the bench, as
-// their cost in the window is not the chart's.
+// one-node script of the same run, with ratios, and the reader's own time on the same file
+// in a fresh page of the same engine and run (decoding and reading in one go), against which
+// the open is held: editor + key within the reader's time + 5 x the one-node open, the whole
+// chart within the reader's time + 10 x the one-node open. Memory is that of all the program's processes
+// (PSS), in the real window. The moving scanlines are hidden by the bench, as their cost in
+// the window is not the chart's. One table for both engines, each document's rows together.
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/open.ts [chromium|webkit|both]
 // Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated):
 //   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro;after=dist:build-automation/kvx-novaro'
-// KVX_OPEN_SIZES (default 10000,20000), KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1),
-// KVX_OPEN_ACTIONS=0 leaves out the actions, KVX_OPEN_LATENCY=0 the typing and clicks.
+// KVX_OPEN_SIZES (default 10000,20000,50000,100000; sizes above 50,000 are reported, not held),
+// KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1), KVX_OPEN_ACTIONS=0 leaves out the actions
+// (taken on the branching chains of KVX_OPEN_ACTION_SIZE, default 20000), KVX_OPEN_LATENCY=0
+// the typing and clicks (taken at KVX_OPEN_LATENCY_SIZES, default 20000, and on one node).
 import { chromium, type Browser, type Page } from '@playwright/test';
 import { mkdtemp, writeFile } from 'node:fs/promises';
 import { readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
-import { writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
+import { writeDialogueScript } from '../ui/document/index.ts';
 import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { makeTestHome, processesOf, type TestHome } from '../tests/window/support/home.ts';
@@ -30,15 +35,21 @@ import { Session, startDriver, type Driver } from '../tests/window/support/webdr
 import { startXSession, type XSession } from '../tests/window/support/x11.ts';
 import { DOCUMENT_SHAPES, generateDocument, type DocumentShape } from './flowDocuments.ts';
 import { DRAWING_NOTE_SHOWN, OPEN_PROBE, type OpenFigures } from './openProbe.ts';
+import { readerProbeScript } from './readerProbe.ts';
 import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
 
 const env = process.env;
-const SIZES = (env.KVX_OPEN_SIZES ?? '10000,20000').split(',').map(Number);
+const SIZES = (env.KVX_OPEN_SIZES ?? '10000,20000,50000,100000').split(',').map(Number);
 const SHAPES = (env.KVX_OPEN_SHAPES?.split(',') ?? DOCUMENT_SHAPES) as DocumentShape[];
 const ROUNDS = Number(env.KVX_OPEN_ROUNDS ?? 1);
 const WITH_ACTIONS = env.KVX_OPEN_ACTIONS !== '0';
 const WITH_LATENCY = env.KVX_OPEN_LATENCY !== '0';
-const ACTION_SIZE = Math.max(...SIZES);
+const LATENCY_SIZES = (env.KVX_OPEN_LATENCY_SIZES ?? '20000').split(',').map(Number);
+const ACTION_SIZE = SIZES.includes(Number(env.KVX_OPEN_ACTION_SIZE ?? 20000))
+  ? Number(env.KVX_OPEN_ACTION_SIZE ?? 20000)
+  : Math.max(...SIZES);
+/** The largest script the limits hold for; larger ones are reported only. */
+const HELD_UP_TO = 50_000;
 const engines =
   (process.argv[2] ?? 'both') === 'both' ? ['chromium', 'webkit'] : [process.argv[2]!];
 
@@ -63,6 +74,8 @@ const HIDE_SCANLINES = `for (const lines of document.querySelectorAll('.scanline
 
 interface Doc {
   name: string;
+  shape: DocumentShape;
+  size: number;
   path: string;
   rootTitle: string;
   /** Children of the complete drawing: the definitions, the drawn edges and the boxes. */
@@ -83,6 +96,9 @@ interface App {
   notesExports: boolean;
   close(): Promise<void>;
 }
+
+/** How long to wait for a script of `size` nodes to open and be drawn: slow machines, large charts. */
+const patienceMs = (size: number) => Math.max(180_000, size * 6);
 
 async function startChromium(browser: Browser, dist: string): Promise<App> {
   const server = await startPageServer(dist);
@@ -182,7 +198,7 @@ const peek = (app: App) =>
 async function openDocument(app: App, doc: Doc): Promise<OpenFigures> {
   await app.run(`window.kvxOpen.begin(${doc.children}, ${JSON.stringify(doc.rootTitle)});`);
   await app.pick(doc.path);
-  const deadline = Date.now() + 180_000;
+  const deadline = Date.now() + patienceMs(doc.size);
   while ((await peek(app)).editor === null) {
     if (Date.now() > deadline) throw new Error(`${doc.name}: the editor never showed`);
     await pause(10);
@@ -231,6 +247,7 @@ async function measureLatency(app: App, doc: Doc): Promise<{ key: number; click:
       app,
       `document.querySelector('.dialogue-editor h3')?.textContent === 'Node: ${id}'`,
       `a click on ${id}`,
+      patienceMs(doc.size),
     );
     await pause(80);
   }
@@ -293,15 +310,19 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
   const folder = await mkdtemp(join(tmpdir(), 'kvx-open-'));
   const docOf = async (
     name: string,
-    file: DialogueFile,
+    shape: DocumentShape,
+    size: number,
     clickIds: [string, string],
   ): Promise<Doc> => {
+    const file = generateDocument(shape, size);
     const path = join(folder, `${name.replace(/\W+/g, '-')}.npd`);
     await writeFile(path, writeDialogueScript(file));
     const layout = layoutDialogueFlow(file.tree, file.rootId);
     const drawnEdges = layout.edgeEnds.filter((end, i) => i % 2 === 1 && end >= 0).length;
     return {
       name,
+      shape,
+      size,
       path,
       rootTitle: `Node: ${file.rootId}`,
       children: 1 + drawnEdges + layout.nodes.length,
@@ -309,33 +330,56 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
     };
   };
   // One node under a root id of its own, so the editor shows it only once it is open.
-  const small = await docOf('one node', generateDocument('long chain', 1), ['n0', 'n0']);
+  const small = await docOf('one node', 'long chain', 1, ['n0', 'n0']);
   const large: Doc[] = [];
   for (const size of SIZES) {
     for (const shape of SHAPES) {
       const half = `n${Math.floor(size / 2)}`;
-      large.push(
-        await docOf(`${shape} ${size}`, generateDocument(shape, size), [half, `n${size - 1}`]),
-      );
+      large.push(await docOf(`${shape} ${size}`, shape, size, [half, `n${size - 1}`]));
     }
   }
   return { small, large };
 }
 
 interface Row {
+  round: number;
   variant: string;
   engine: string;
-  doc: string;
+  doc: Doc;
   open: OpenFigures;
   key: number | null;
   click: number | null;
   memory: number | null;
+  /** The reader's own time on the file, in this engine and page. */
+  reader: number | null;
+}
+
+const READER_ROUNDS = 3;
+
+/**
+ * The reader's own time on `doc`, in the fresh page `app` (closed after). Run from a timer of
+ * the page, like the page's own work, not inside the driver's call (in the real window that
+ * ran slower).
+ */
+async function readerTime(app: App, probe: string, doc: Doc): Promise<number> {
+  try {
+    await app.run(probe);
+    await app.run(
+      `window.kvxReaderMs = null;
+       setTimeout(() => { window.kvxReaderMs = window.kvxReader.readerMs(${JSON.stringify(doc.shape)}, ${doc.size}, ${READER_ROUNDS}); }, 0);`,
+    );
+    await waitUntil(app, 'window.kvxReaderMs !== null', 'the reader', patienceMs(doc.size));
+    return await app.run<number>('return window.kvxReaderMs;');
+  } finally {
+    await app.close();
+  }
 }
 
 async function main() {
   const docs = await makeDocs();
   const rows: Row[] = [];
   const actions: { variant: string; engine: string; gaps: Record<string, number> }[] = [];
+  const readerProbe = await readerProbeScript();
   const browser = engines.includes('chromium')
     ? await chromium.launch({
         executablePath: '/usr/bin/chromium',
@@ -348,28 +392,24 @@ async function main() {
         for (const variant of variants) {
           for (const doc of [docs.small, ...docs.large]) {
             // A fresh page for every document, so memory and leftovers are its own.
-            const app =
+            const start = () =>
               engine === 'chromium'
-                ? await startChromium(browser!, variant.dist)
-                : await startWindow(variant.binary);
+                ? startChromium(browser!, variant.dist)
+                : startWindow(variant.binary);
+            const app = await start();
+            let row: Omit<Row, 'reader'>;
             try {
               await app.clickButton('[ NEW DIALOGUE ]');
               await waitUntil(app, EDITOR_SHOWN, 'the editor');
               await pause(300);
               const open = await openDocument(app, doc);
-              const latency = WITH_LATENCY
-                ? await measureLatency(app, doc)
-                : { key: null, click: null };
+              const latency =
+                WITH_LATENCY && (doc === docs.small || LATENCY_SIZES.includes(doc.size))
+                  ? await measureLatency(app, doc)
+                  : { key: null, click: null };
               await pause(1000);
-              rows.push({
-                variant: variant.label,
-                engine,
-                doc: doc.name,
-                open,
-                ...latency,
-                memory: app.memoryMiB(),
-              });
-              printRow(rows, rows.at(-1)!);
+              const memory = app.memoryMiB();
+              row = { round, variant: variant.label, engine, doc, open, ...latency, memory };
               const actionDoc = docs.large.find(
                 (d) => d.name === `branching chains ${ACTION_SIZE}`,
               );
@@ -384,6 +424,10 @@ async function main() {
             } finally {
               await app.close();
             }
+            // In a page of its own, once the other is gone (closing a window ends every
+            // process the bench started): in the page of the open the large heap slows it down.
+            rows.push({ ...row, reader: await readerTime(await start(), readerProbe, doc) });
+            printRow(rows, rows.at(-1)!);
           }
         }
       }
@@ -397,24 +441,44 @@ async function main() {
 const fixed = (value: number | null | undefined, digits = 0) =>
   value === null || value === undefined || Number.isNaN(value) ? '-' : value.toFixed(digits);
 
+/** Whether a figure keeps its limit: "ok", "NO", or "-" when one of them is missing or not held. */
+function verdict(value: number | null, limit: number, held: boolean): string {
+  if (value === null || Number.isNaN(value) || Number.isNaN(limit)) return '-';
+  if (!held) return value <= limit ? '(ok)' : '(no)';
+  return value <= limit ? 'ok' : 'NO';
+}
+
 function printRow(rows: Row[], row: Row) {
   const small = rows.find(
-    (r) => r.variant === row.variant && r.engine === row.engine && r.doc === 'one node',
+    (r) =>
+      r.round === row.round &&
+      r.variant === row.variant &&
+      r.engine === row.engine &&
+      r.doc.name === 'one node',
   );
-  const base = small?.open.complete ?? NaN;
+  // The one-node open: from the pick to the editor on its root.
+  const one = small?.open.editor ?? NaN;
+  const reader = row.reader ?? NaN;
+  const held = row.doc.size <= HELD_UP_TO;
   const ratio = (v: number | null, b: number | null | undefined) =>
     v === null || b === null || b === undefined ? '-' : `${(v / b).toFixed(1)}x`;
+  const editorAndKey = (row.open.editor ?? NaN) + (row.open.keyFrame ?? NaN);
+  const editorLimit = reader + 5 * one;
+  const completeLimit = reader + 10 * one;
   const cells = [
     row.variant.padEnd(8),
     row.engine.padEnd(9),
-    row.doc.padEnd(24),
+    row.doc.name.padEnd(24),
+    fixed(row.reader).padStart(6),
     fixed(row.open.editor).padStart(7),
-    fixed(row.open.keyFrame).padStart(6),
-    ratio((row.open.editor ?? NaN) + (row.open.keyFrame ?? NaN), base).padStart(6),
-    (row.open.keyDuringBuild ? 'y' : 'n').padStart(3),
-    fixed(row.open.complete).padStart(7),
-    ratio(row.open.complete, base).padStart(6),
-    fixed(row.open.gap).padStart(6),
+    fixed(row.open.keyFrame).padStart(5),
+    (row.open.keyDuringBuild ? 'y' : 'n').padStart(2),
+    fixed(editorLimit).padStart(6),
+    verdict(editorAndKey, editorLimit, held).padStart(4),
+    fixed(row.open.complete).padStart(8),
+    fixed(completeLimit).padStart(6),
+    verdict(row.open.complete, completeLimit, held).padStart(4),
+    fixed(row.open.gap).padStart(5),
     fixed(row.key).padStart(5),
     ratio(row.key, small?.key).padStart(6),
     fixed(row.click).padStart(5),
@@ -431,19 +495,22 @@ function printTables(
 ) {
   console.log('');
   console.log(
-    'milliseconds from the pick of the file; ratios against the one-node script of the same variant and engine',
+    'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round',
   );
   console.log(
     [
       'variant '.padEnd(8),
       'engine   ',
       'document'.padEnd(24),
+      'reader',
       ' editor',
-      '   key',
-      ' e+k/1',
-      ' b?',
+      '  key',
+      'b?',
+      ' e+k<=',
+      '    ',
       'complete',
-      '  c/1',
+      '   c<=',
+      '    ',
       '  gap',
       ' type',
       '  t/1',
@@ -453,11 +520,17 @@ function printTables(
       '  m/1',
     ].join(' '),
   );
-  for (const row of rows) printRow(rows, row);
+  // Each document's rows together, both engines and every variant and round.
+  const order = [...new Set(rows.map((row) => row.doc.name))];
+  const sorted = [...rows].sort((a, b) => order.indexOf(a.doc.name) - order.indexOf(b.doc.name));
+  for (const row of sorted) printRow(rows, row);
   console.log(
-    'editor: first frame with the editor on the root; key: a key pressed then, to the frame after it (b?: while the chart was still being drawn);\n' +
-      'e+k/1: editor + key against the one-node open; complete: first frame with every box and edge; gap: longest time without a frame or timer during the open;\n' +
-      'type, click: median key press / box click to the next frame with the chart complete; MiB: PSS of all the program processes (real window only)',
+    'reader: decoding and reading the file in one go, in a fresh page of the same engine (median of 3); editor: first frame with the editor on the root;\n' +
+      'key: a key pressed then, to the frame after it (b?: y when the chart was still being drawn); e+k<=: the limit for editor + key, the reader + 5 x the one-node open;\n' +
+      'complete: first frame with every box and edge; c<=: its limit, the reader + 10 x the one-node open; (ok)/(no): a size beyond ' +
+      `${HELD_UP_TO}, reported, not held;\n` +
+      'gap: longest time without a frame or timer during the open; type, click: median key press / box click to the next frame with the chart complete\n' +
+      '(- where boxes are too small to aim at); MiB: PSS of all the program processes (real window only)',
   );
   if (actions.length > 0) {
     console.log('');

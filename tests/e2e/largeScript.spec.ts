@@ -2,9 +2,9 @@ import type { Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
 import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
 import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
-import { pickFile } from './support/dialogueFiles.ts';
+import { INVALID_FILE_ERROR, NODELESS_SCRIPT, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
-import { button, editorTitle } from './support/views.ts';
+import { button, editorTitle, errorLine, expectFrontPage, sidebarValue } from './support/views.ts';
 import { runAxe } from './support/axe.ts';
 
 /**
@@ -206,6 +206,83 @@ test('a script loaded while a chart is being drawn replaces it; nothing of the f
   );
   const walk = layoutDialogueFlow(SECOND.tree, SECOND.rootId).nodes;
   expect(ids).toEqual(walk.map((node) => node.id));
+});
+
+/** Long enough that reading it takes several slices on any machine. */
+const HUGE = chainsDocument('h', 100, 300);
+
+/**
+ * Picks `first` from the toolbar and, while it is still being read (right after the first
+ * slice of its reading: the pick is made from a task queued as its bytes arrive), picks
+ * `second`. Meanwhile every frame is watched for the root of `first` in the editor.
+ */
+async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
+  await page.evaluate(
+    ([firstTitle, secondText]) => {
+      const w = window as unknown as { kvxFirstShown: number };
+      w.kvxFirstShown = 0;
+      const look = () => {
+        if (document.querySelector('.dialogue-editor h3')?.textContent === firstTitle) {
+          w.kvxFirstShown++;
+        }
+        requestAnimationFrame(look);
+      };
+      requestAnimationFrame(look);
+      const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+      const arrayBuffer = Blob.prototype.arrayBuffer;
+      Blob.prototype.arrayBuffer = function (this: Blob) {
+        Blob.prototype.arrayBuffer = arrayBuffer;
+        return arrayBuffer.call(this).then((bytes) => {
+          setTimeout(() => {
+            const files = new DataTransfer();
+            files.items.add(new File([secondText], 'second.npd', { type: 'text/plain' }));
+            input.files = files.files;
+            input.dispatchEvent(new Event('change', { bubbles: true }));
+          }, 0);
+          return bytes;
+        });
+      };
+    },
+    [`Node: ${first.rootId}`, second] as const,
+  );
+  await page.locator('input[type="file"]').setInputFiles({
+    name: 'first.npd',
+    mimeType: 'text/plain',
+    buffer: Buffer.from(writeDialogueScript(first), 'utf-8'),
+  });
+}
+
+test('a script picked while another is being read is the one that opens; nothing of the first shows', async ({
+  page,
+}) => {
+  await openEditor(page);
+  await pickDuringRead(page, HUGE, writeDialogueScript(SECOND));
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`, { timeout: 60_000 });
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  // Long enough for the first script's reading to have ended.
+  await page.waitForTimeout(3000);
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`);
+  await expect(sidebarValue(page, 'Nodes')).toHaveText(String(SECOND.tree.size));
+  await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+  expect(await page.evaluate('window.kvxFirstShown')).toBe(0);
+});
+
+test('a refused script keeps the document in hand and its chart, also over a read under way', async ({
+  page,
+}) => {
+  await openEditor(page);
+  await loadDrawn(page, SECOND);
+  await pickDuringRead(page, HUGE, NODELESS_SCRIPT);
+  await expect(errorLine(page)).toHaveText(INVALID_FILE_ERROR, { timeout: 60_000 });
+  await expectFrontPage(page);
+  await page.waitForTimeout(3000);
+  await expectFrontPage(page);
+  await button(page, '[ RESUME DIALOGUE ]').click();
+  await expect(editorTitle(page)).toHaveText(`Node: ${SECOND.rootId}`);
+  await expect(sidebarValue(page, 'Nodes')).toHaveText(String(SECOND.tree.size));
+  await expect(progress(page)).toHaveCount(0, { timeout: 120_000 });
+  await expect(boxes(page)).toHaveCount(SECOND.tree.size);
+  expect(await page.evaluate('window.kvxFirstShown')).toBe(0);
 });
 
 test.describe('the test setup with a large script', () => {

@@ -1,7 +1,9 @@
 #include "any_case_pattern.hpp"
 
-#include <fnmatch.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fnmatch.h>
+#endif
 
 namespace kvx {
 namespace {
@@ -15,11 +17,15 @@ TEST(AnyCasePattern, SpellsEachLetterBothWays) {
 }
 
 TEST(AnyCasePattern, MatchesEveryCasingOfTheExtensionAndNothingElse) {
+#ifdef _WIN32
+    GTEST_SKIP() << "no fnmatch on Windows; the pattern serves GTK's file dialog (Windows' ignores case)";
+#else
     const std::string pattern = anyCasePattern("*.npd");
     for (const char* name : {"guard.npd", "GUARD.NPD", "Guard.Npd", "a.nPd"})
         EXPECT_EQ(fnmatch(pattern.c_str(), name, 0), 0) << name;
     for (const char* name : {"guard.npdx", "guard.txt", "npd", "guard.np"})
         EXPECT_NE(fnmatch(pattern.c_str(), name, 0), 0) << name;
+#endif
 }
 
 } // namespace

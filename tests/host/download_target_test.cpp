@@ -1,11 +1,12 @@
 #include "download_target.hpp"
+#include "path_text.hpp"
 
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <random>
 #include <sstream>
-#include <stdlib.h>
 
 namespace kvx {
 namespace {
@@ -43,6 +44,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Gespräch.npd", "Gespräch.npd"}, NameCase{"", "download"},
                       NameCase{"   ", "download"}, NameCase{".", "download"}, NameCase{"..", "download"}));
 
+class WindowsDownloadFileName : public ::testing::TestWithParam<NameCase> {};
+
+// What Windows refuses in a name, or would silently change, is replaced; the rest is kept.
+TEST_P(WindowsDownloadFileName, IsANameWindowsKeepsAsItIs) {
+    EXPECT_EQ(downloadFileName(GetParam().suggested, FileNameRules::windows), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsDownloadFileName,
+                         ::testing::Values(NameCase{"dialogue.npd", "dialogue.npd"},
+                                           NameCase{"Gespräch.npd", "Gespräch.npd"},
+                                           NameCase{"C:\\x.npd", "C__x.npd"},
+                                           NameCase{"a:b*c?d\"e<f>g|h.npd", "a_b_c_d_e_f_g_h.npd"},
+                                           NameCase{"dialogue.npd. . ", "dialogue.npd"},
+                                           NameCase{"...", "download"}, NameCase{"con", "_con"},
+                                           NameCase{"CON.npd", "_CON.npd"}, NameCase{"lpt9.txt", "_lpt9.txt"},
+                                           NameCase{"com0.npd", "com0.npd"},
+                                           NameCase{"console.npd", "console.npd"}, NameCase{"../..", ".._"}));
+
+TEST(DownloadFileName, KeepsWhatPosixAllowsThatWindowsDoesNot) {
+    EXPECT_EQ(downloadFileName("a:b?.npd.", FileNameRules::posix), "a:b?.npd.");
+    EXPECT_EQ(downloadFileName("con", FileNameRules::posix), "con");
+}
+
 TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionLikeBrowsers) {
     EXPECT_EQ(numberedFileName("dialogue.npd", 1), "dialogue (1).npd");
     EXPECT_EQ(numberedFileName("dialogue.npd", 12), "dialogue (12).npd");
@@ -54,16 +78,23 @@ TEST(NumberedFileName, PutsTheNumberBeforeTheExtensionLikeBrowsers) {
 class ClaimDownloadFile : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kvx-download-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        // A fresh folder of our own: create_directory says whether it made it.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && root.empty(); ++attempt) {
+            const auto candidate = fs::temp_directory_path() / ("kvx-download-" + std::to_string(random()));
+            if (fs::create_directory(candidate))
+                root = candidate;
+        }
+        ASSERT_FALSE(root.empty());
     }
     void TearDown() override { fs::remove_all(root); }
 
-    static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+    static void write(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
     static std::string read(const fs::path& path) {
         std::ostringstream text;
-        text << std::ifstream(path).rdbuf();
+        text << std::ifstream(path, std::ios::binary).rdbuf();
         return text.str();
     }
 
@@ -95,6 +126,21 @@ TEST_F(ClaimDownloadFile, NeverReplacesWhatIsThereAndNumbersTheNextOnes) {
     EXPECT_EQ(read(root / "dialogue.npd"), "an earlier export");
     EXPECT_EQ(read(root / "dialogue (2).npd"), "a copy the user made");
     EXPECT_TRUE(fs::is_directory(root / "dialogue (3).npd"));
+}
+
+// The name reaches the file system as the writer sees it, not in the system's code page.
+TEST_F(ClaimDownloadFile, KeepsANameOutsideAsciiAsItIs) {
+    const std::string name = "Gespräch über Ärger.npd";
+    write(root / pathFromUtf8(name), "an earlier export");
+    const auto claimed = claimDownloadFile(root, name);
+    ASSERT_TRUE(claimed) << claimed.failure().description;
+    EXPECT_EQ(utf8FromPath(claimed.value().filename()), "Gespräch über Ärger (1).npd");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root))
+        names.push_back(utf8FromPath(entry.path().filename()));
+    EXPECT_THAT(names,
+                ::testing::UnorderedElementsAre("Gespräch über Ärger.npd", "Gespräch über Ärger (1).npd"));
+    EXPECT_EQ(read(root / pathFromUtf8(name)), "an earlier export");
 }
 
 TEST_F(ClaimDownloadFile, KeepsAnUnsafeSuggestionInsideTheFolder) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <pthread.h>
+#include <thread>
 
 namespace kvx {
 namespace {
@@ -34,9 +34,10 @@ class RunApplicationDeathTest : public ::testing::Test {
 
 TEST_F(RunApplicationDeathTest, ExitsWith101WhenTheContextThreadCannotBeCreated) {
     Startup startup = startupWithoutWindow();
-    // A real refusal by the system: a stack larger than the address space.
+    // A real refusal by the system: a stack larger than any address space (Windows only reserves
+    // a stack, and 64 TiB may well fit there).
     startup.runOnContextThread = [](const std::function<void()>& job) {
-        return runOnThreadWithStack(std::size_t{1} << 46, kContextThreadName, job);
+        return runOnThreadWithStack(std::size_t{1} << 62, kContextThreadName, job);
     };
     EXPECT_EXIT(runApplication(startup), ExitedWithCode(101),
                 AllOf(HasSubstr("fatal error: unable to create thread with 8MiB stack: "),
@@ -63,21 +64,21 @@ TEST_F(RunApplicationDeathTest, ExitsWith101WhenTheWindowCannotRun) {
 
 TEST(RunApplication, BuildsTheContextOnTheContextThreadThenRunsTheWindowOnTheCallingThread) {
     Startup startup = startupWithoutWindow();
-    pthread_t builtOn{};
-    pthread_t windowOn{};
+    std::thread::id builtOn{};
+    std::thread::id windowOn{};
     std::string title;
     startup.buildContext = [&] {
-        builtOn = pthread_self();
+        builtOn = std::this_thread::get_id();
         return buildAppContext();
     };
     startup.runWindow = [&](const AppContext& context) {
-        windowOn = pthread_self();
+        windowOn = std::this_thread::get_id();
         title = context.mainWindow.title;
         return Status{Done{}};
     };
     runApplication(startup);
-    EXPECT_FALSE(pthread_equal(builtOn, pthread_self()));
-    EXPECT_TRUE(pthread_equal(windowOn, pthread_self()));
+    EXPECT_NE(builtOn, std::this_thread::get_id());
+    EXPECT_EQ(windowOn, std::this_thread::get_id());
     EXPECT_EQ(title, "Cinderwake Dialogue Creator");
 }
 

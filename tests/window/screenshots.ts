@@ -44,6 +44,10 @@ const sizes = (sizeArguments.length > 0 ? sizeArguments : ['800x600', '1600x1000
   return { name: text, width: Number(match[1]), height: Number(match[2]) };
 });
 
+const ENTER = '\uE007';
+const ESCAPE = '\uE00C';
+const CONTROL = '\uE009';
+
 const settle = (ms = 700) => new Promise((resolveWait) => setTimeout(resolveWait, ms));
 
 async function resizeWindow(xs: XSession, id: string, width: number, height: number) {
@@ -111,6 +115,43 @@ async function main(): Promise<void> {
       await session.click(await session.find('button[title="Suggest Reply with AI"]'));
       await waitForText(session, '.editor-message', 'Failed to get suggestion from Gemini API.');
       await shoot('editor-ai-failed');
+
+      // The writer's tools, each open.
+      await clickButton(session, 'Link Response');
+      await session.sendKeys(await session.find('.node-picker-field'), 'a');
+      await shoot('editor-link-response');
+      await session.sendKeys(await session.find('.node-picker-field'), ESCAPE);
+      await clickButton(session, '[ Rename ]');
+      const renameField = await session.find('.rename-form input');
+      await session.clear(renameField);
+      await session.sendKeys(renameField, 'warden' + ENTER);
+      await waitForText(
+        session,
+        '.rename-problem',
+        'The name "warden" is already used by another node.',
+      );
+      await shoot('editor-rename');
+      await session.sendKeys(renameField, ESCAPE);
+      await clickButton(session, '[ Edit Details ]');
+      await shoot('editor-details');
+      await clickButton(session, 'Cancel');
+      await session.command('POST', '/actions', {
+        actions: [
+          {
+            type: 'key',
+            id: 'keyboard',
+            actions: [
+              { type: 'keyDown', value: CONTROL },
+              { type: 'keyDown', value: 'k' },
+              { type: 'keyUp', value: 'k' },
+              { type: 'keyUp', value: CONTROL },
+            ],
+          },
+        ],
+      });
+      await session.sendKeys(await session.find('.find-dialog input'), 'ash');
+      await shoot('editor-find');
+      await session.sendKeys(await session.find('.find-dialog input'), ESCAPE);
 
       await clickButton(session, '[ Test Dialogue ]');
       await waitForText(session, '.overlay-container h3', 'Dialogue Test Setup');

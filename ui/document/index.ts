@@ -20,6 +20,18 @@ export type {
   OptionField,
 } from './model.ts';
 export { updateNodeField, updateOptionField, addResponse } from './edits.ts';
+export { linkResponse, NEW_RESPONSE_TEXT } from './links.ts';
+export { setMetadataValue, updateDetails, dialogueDetails } from './metadata.ts';
+export type { DialogueDetails } from './metadata.ts';
+export { renameNode, nodeNameProblem, renameInHistory } from './rename.ts';
+export {
+  nodeSearchIndex,
+  matchNodes,
+  searchNodes,
+  createNodeSearch,
+  queryWords,
+} from './nodeSearch.ts';
+export type { NodeSearchIndex, NodeMatches } from './nodeSearch.ts';
 export {
   parseDialogueScript,
   parseDialogueScriptInSlices,

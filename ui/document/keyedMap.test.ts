@@ -197,3 +197,80 @@ describe('changedKeys', () => {
     );
   });
 });
+
+describe('renameKey', () => {
+  // The same plain model as above: pairs in first-stored order, walked numeric keys first.
+  type Model = [string, number][];
+  const modelWalk = (model: Model) => [
+    ...model.filter(([k]) => isNumericKey(k)).sort(([a], [b]) => Number(a) - Number(b)),
+    ...model.filter(([k]) => !isNumericKey(k)),
+  ];
+
+  test.each<[string[], string, string, string[]]>([
+    [['start', 'a', 'end'], 'a', 'middle', ['start', 'middle', 'end']],
+    // A numeric new name walks at its numeric place.
+    [['start', '5', 'a', '20'], 'a', '10', ['5', '10', '20', 'start']],
+    // A numeric old name gives its first-stored place to a name that is not numeric.
+    [['start', '5', 'a'], '5', 'five', ['start', 'five', 'a']],
+    [['3', '1', 'x'], '3', '0', ['0', '1', 'x']],
+  ])('%j with %j renamed to %j walks %j', (stored, from, to, walked) => {
+    const map = KeyedMap.from(stored.map((k, i) => [k, i] as const));
+    const renamed = map.renameKey(from, to, -1);
+    expect(renamed.keys()).toEqual(walked);
+    expect(renamed.get(to)).toBe(-1);
+    expect(renamed.has(from)).toBe(false);
+    expect(renamed.size).toBe(map.size);
+    // The map renamed from is untouched.
+    expect(map.keys()).toEqual(modelWalk(stored.map((k, i) => [k, i])).map(([k]) => k));
+    expect(map.get(from)).toBe(stored.indexOf(from));
+  });
+
+  test('a missing key or the same name gives the same map; a taken name is refused', () => {
+    const map = KeyedMap.from([
+      ['a', 1],
+      ['b', 2],
+    ]);
+    expect(map.renameKey('nowhere', 'c', 0)).toBe(map);
+    expect(map.renameKey('a', 'a', 1)).toBe(map);
+    expect(() => map.renameKey('a', 'b', 1)).toThrow('already present');
+  });
+
+  test('renames and stores on any branch of a line of edits match the plain model', () => {
+    const key = fc.constantFrom('0', '1', '2', '10', '007', 'a', 'b', 'c', '__proto__', '');
+    const step = fc.record({
+      from: fc.nat(),
+      rename: fc.boolean(),
+      key,
+      other: key,
+      value: fc.integer(),
+    });
+    fc.assert(
+      fc.property(fc.array(step, { maxLength: 120 }), (steps) => {
+        const maps = [KeyedMap.empty<number>()];
+        const models: Model[] = [[]];
+        for (const { from, rename, key: k, other, value } of steps) {
+          const at = from % maps.length;
+          const map = maps[at] as KeyedMap<number>;
+          const model = models[at] as Model;
+          if (rename && map.has(k) && !map.has(other)) {
+            maps.push(map.renameKey(k, other, value));
+            models.push(model.map(([mk, mv]) => (mk === k ? [other, value] : [mk, mv])));
+          } else if (!rename) {
+            maps.push(map.set(k, value));
+            models.push(
+              model.some(([mk]) => mk === k)
+                ? model.map(([mk, mv]) => [mk, mk === k ? value : mv])
+                : [...model, [k, value]],
+            );
+          }
+        }
+        maps.forEach((map, i) => {
+          const walk = modelWalk(models[i] as Model);
+          expect(map.entries()).toEqual(walk);
+          expect(map.size).toBe(walk.length);
+          for (const [k, v] of walk) expect(map.get(k)).toBe(v);
+        });
+      }),
+    );
+  });
+});

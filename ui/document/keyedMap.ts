@@ -189,6 +189,34 @@ export class KeyedMap<V> {
   }
 
   /**
+   * A new map in which the entry under `from` stands under `to`, holding `value`. The new key
+   * takes over the old key's place in the store order, so a key that is not numeric walks
+   * where the old one did (a renamed numeric key too: at its first-stored place among the
+   * others), while a numeric new key walks at its numeric place like every numeric key.
+   * Returns this map when `from` is missing or equals `to`; `to` must not be present.
+   */
+  renameKey(from: string, to: string, value: V): KeyedMap<V> {
+    const slot = this.#slotOf(from);
+    if (slot === undefined || from === to) return this;
+    if (this.has(to)) throw new Error(`The key "${to}" is already present.`);
+    // The shared registry maps `from` to this slot for older maps of the line, so the
+    // renamed map gets a registry of its own.
+    const registry = newRegistry();
+    const keys = this.#registry.keys;
+    for (let i = 0; i < this.#size; i++) appendKey(registry, i === slot ? to : (keys[i] as string));
+    return new KeyedMap(
+      registry,
+      this.#size,
+      vectorSet(this.#values, slot, value),
+      isNumericKey(from) || isNumericKey(to)
+        ? registry.keys.filter(isNumericKey).sort(compareNumericKeys)
+        : this.#numeric,
+      registry.others.length,
+      undefined,
+    );
+  }
+
+  /**
    * The keys whose values differ between this map and `other`, in no set order, when both
    * hold the very same keys and come from one line of edits (one made from the other by
    * replacing values); otherwise undefined. Costs a glance per few dozen keys plus the

@@ -31,8 +31,7 @@ export function* plainLosesSomethingInSteps(file: DialogueFile): Steps<boolean> 
       if (
         !isPlainText(option.playertext) ||
         endsWithKeyword(option.playertext, AFTER_PLAYERTEXT) ||
-        !isPlainText(option.linkto) ||
-        endsWithKeyword(option.linkto, AFTER_LINKTO) ||
+        !isPlainId(option.linkto) ||
         !isPlainText(option.notes) ||
         !isWordRun(option.reaction) ||
         !isPlainIntCheck(option.intcheck)
@@ -64,6 +63,15 @@ export const NEAREST_PLAIN_FORM: ValueForm = {
   },
 };
 
+/**
+ * Whether the plain format carries `id` unchanged both on its node line and as a link target:
+ * a plain text that does not end in "notes", which the reader would take for the response's
+ * notes field.
+ */
+export function isPlainId(id: string): boolean {
+  return isPlainText(id) && !endsWithKeyword(id, AFTER_LINKTO);
+}
+
 function isPlainKey(key: string): boolean {
   return isWordRun(key) && key !== 'Node';
 }
@@ -75,7 +83,8 @@ function isPlainIntCheck(intcheck: number | null): boolean {
 // Any character that might need a closer look: a quick native scan settles most texts.
 const SUSPECT = /["\n\ud800-\udfff]|\/\*/;
 
-function isPlainText(text: string): boolean {
+/** A text without a double quote, a line break, "/*" or a lone surrogate. */
+export function isPlainText(text: string): boolean {
   if (!SUSPECT.test(text)) return true;
   for (let i = 0; i < text.length; i++) {
     const code = text.charCodeAt(i);

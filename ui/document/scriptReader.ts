@@ -42,82 +42,133 @@ export function* readScriptContentInSteps(
   text: string,
   makeId: () => string,
 ): Steps<ScriptContent> {
-  const source = removeComments(text);
-  const quotes = new QuoteFinder(source);
-  const responses = new ResponseReader(source);
-  const truths = new NeedleFinder(source, 'true');
-  const metadata = KeyedMap.builder<string>();
-  const nodes = KeyedMap.builder<DialogueNode>();
-  let rootId: string | undefined;
+  const reader = new ContentReader(removeComments(text), makeId);
+  while (reader.readLines(LINES_PER_STEP)) yield;
+  return reader.content();
+}
 
-  let place = OUTSIDE;
-  let inNodes = false;
+/**
+ * The reader's state between two runs of lines. The lines are read in a plain method, not
+ * in the generator itself: an engine may keep a generator's locals in its frame object
+ * (JavaScriptCore does), which made every step of the loop slower there.
+ */
+class ContentReader {
+  readonly #source: string;
+  readonly #makeId: () => string;
+  readonly #quotes: QuoteFinder;
+  readonly #responses: ResponseReader;
+  readonly #truths: NeedleFinder;
+  readonly #metadata = KeyedMap.builder<string>();
+  readonly #nodes = KeyedMap.builder<DialogueNode>();
+  #rootId: string | undefined;
+  #place = OUTSIDE;
+  #inNodes = false;
+  #next = 0;
   // The current node, held in parts until it is stored.
-  let current = false;
-  let id = '';
-  let line = '';
-  let notes = '';
-  let isWtg = false;
-  let options: DialogueOption[] = [];
+  #current = false;
+  #id = '';
+  #line = '';
+  #notes = '';
+  #isWtg = false;
+  #options: DialogueOption[] = [];
 
-  let next = 0;
-  let lines = 0;
-  while (next <= source.length) {
-    if (++lines % LINES_PER_STEP === 0) yield;
-    let start = next;
-    let end = source.indexOf('\n', start);
-    if (end < 0) end = source.length;
-    next = end + 1;
-    while (start < end && isWhiteSpace(source.charCodeAt(start))) start++;
-    while (end > start && isWhiteSpace(source.charCodeAt(end - 1))) end--;
-    const isNodeLine = end - start >= 5 && source.startsWith('Node ', start);
+  constructor(source: string, makeId: () => string) {
+    this.#source = source;
+    this.#makeId = makeId;
+    this.#quotes = new QuoteFinder(source);
+    this.#responses = new ResponseReader(source);
+    this.#truths = new NeedleFinder(source, 'true');
+  }
 
-    if (!inNodes) {
-      if (!isNodeLine) {
-        readMetadataLine(source.slice(start, end), metadata);
+  /** Reads up to `count` lines; whether any are left. */
+  readLines(count: number): boolean {
+    const source = this.#source;
+    const quotes = this.#quotes;
+    const truths = this.#truths;
+    let place = this.#place;
+    let next = this.#next;
+    let id = this.#id;
+    let line = this.#line;
+    let notes = this.#notes;
+    let isWtg = this.#isWtg;
+    let options = this.#options;
+    for (let lines = 0; lines < count && next <= source.length; lines++) {
+      let start = next;
+      let end = source.indexOf('\n', start);
+      if (end < 0) end = source.length;
+      next = end + 1;
+      while (start < end && isWhiteSpace(source.charCodeAt(start))) start++;
+      while (end > start && isWhiteSpace(source.charCodeAt(end - 1))) end--;
+      const isNodeLine = end - start >= 5 && source.startsWith('Node ', start);
+
+      if (!this.#inNodes) {
+        if (!isNodeLine) {
+          readMetadataLine(source.slice(start, end), this.#metadata);
+          continue;
+        }
+        this.#inNodes = true;
+      }
+      if (start === end || source.startsWith('//', start)) continue;
+      if (isNodeLine) {
+        if (this.#current) this.#nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
+        this.#current = true;
+        id = quotes.valueIn(start, end);
+        line = '';
+        notes = '';
+        isWtg = false;
+        options = [];
+        if (id !== '' && this.#rootId === undefined) this.#rootId = id;
+        place = HEAD;
         continue;
       }
-      inNodes = true;
-    }
-    if (start === end || source.startsWith('//', start)) continue;
-    if (isNodeLine) {
-      if (current) nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
-      current = true;
-      id = quotes.valueIn(start, end);
-      line = '';
-      notes = '';
-      isWtg = false;
-      options = [];
-      if (id !== '' && rootId === undefined) rootId = id;
-      place = HEAD;
-      continue;
-    }
-    // The keywords end in a character that is not white space, so a match at `start`
-    // lies inside the trimmed line.
-    const single = end - start === 1 ? source.charCodeAt(start) : -1;
-    if (place === HEAD) {
-      if (single === OPEN_BRACE) place = BODY;
-      else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
-      else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
-    } else if (place === BODY) {
-      if (single === CLOSE_BRACE) {
-        nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
-        current = false;
-        place = OUTSIDE;
-      } else if (source.startsWith('NPCText', start)) line = quotes.valueIn(start, end);
-      else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
-      else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
-      else if (source.startsWith('options {', start)) place = OPTIONS;
-    } else if (place === OPTIONS) {
-      if (single === CLOSE_BRACE) place = BODY;
-      else if (single !== OPEN_BRACE) {
-        const option = responses.read(start, end, makeId);
-        if (option !== undefined) options.push(option);
+      // The keywords end in a character that is not white space, so a match at `start`
+      // lies inside the trimmed line.
+      const single = end - start === 1 ? source.charCodeAt(start) : -1;
+      if (place === HEAD) {
+        if (single === OPEN_BRACE) place = BODY;
+        else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
+        else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
+      } else if (place === BODY) {
+        if (single === CLOSE_BRACE) {
+          this.#nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
+          this.#current = false;
+          place = OUTSIDE;
+        } else if (source.startsWith('NPCText', start)) line = quotes.valueIn(start, end);
+        else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
+        else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
+        else if (source.startsWith('options {', start)) place = OPTIONS;
+      } else if (place === OPTIONS) {
+        if (single === CLOSE_BRACE) place = BODY;
+        else if (single !== OPEN_BRACE) {
+          const option = this.#responses.read(start, end, this.#makeId);
+          if (option !== undefined) options.push(option);
+        }
       }
     }
+    this.#place = place;
+    this.#next = next;
+    this.#id = id;
+    this.#line = line;
+    this.#notes = notes;
+    this.#isWtg = isWtg;
+    this.#options = options;
+    return next <= source.length;
   }
-  if (current) nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
-  return { metadata, nodes, rootId };
+
+  /** What was read; called once every line has been. */
+  content(): ScriptContent {
+    if (this.#current) {
+      const id = this.#id;
+      this.#nodes.set(id, {
+        id,
+        line: this.#line,
+        notes: this.#notes,
+        is_wtg: this.#isWtg,
+        options: this.#options,
+      });
+    }
+    return { metadata: this.#metadata, nodes: this.#nodes, rootId: this.#rootId };
+  }
 }
 
 // A run of word characters directly followed by white space is a key; the value is

@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import type { NodeMap } from '../document/index.ts';
 import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
@@ -15,6 +15,8 @@ interface Props {
   speakerName: string | undefined;
   onNodeClick: (nodeId: string) => void;
   currentNodeId: string;
+  /** Controls from the editor shown at the right of the heading row (kept as given). */
+  headingControls?: ReactNode;
 }
 
 interface ChartProps extends Props {
@@ -99,7 +101,8 @@ function sameProps(a: Props, b: Props): boolean {
     a.rootId === b.rootId &&
     a.speakerName === b.speakerName &&
     a.onNodeClick === b.onNodeClick &&
-    a.currentNodeId === b.currentNodeId
+    a.currentNodeId === b.currentNodeId &&
+    a.headingControls === b.headingControls
   );
 }
 
@@ -116,6 +119,7 @@ export function DialogueVisualizer({
   speakerName,
   onNodeClick,
   currentNodeId,
+  headingControls,
   retired,
 }: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
@@ -165,6 +169,9 @@ export function DialogueVisualizer({
   return (
     <div className="visualizer-wrapper">
       {live && <h3>Dialogue Flow</h3>}
+      {live && headingControls !== undefined && (
+        <div className="flow-heading-controls">{headingControls}</div>
+      )}
       <svg
         ref={setDrawing}
         className={textDrawn ? undefined : 'flow-text-hidden'}

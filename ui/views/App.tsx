@@ -1,5 +1,9 @@
-import { useCallback, useReducer, useRef, useState } from 'react';
-import { parseDialogueScriptInSlices, type DialogueFile } from '../document/index.ts';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
+import {
+  parseDialogueScriptInSlices,
+  type DialogueDetails,
+  type DialogueFile,
+} from '../document/index.ts';
 import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
 import { PlayerView } from '../playtest/PlayerView.tsx';
 import { TestSetup } from '../playtest/TestSetup.tsx';
@@ -10,6 +14,7 @@ import { ChangelogPage } from './ChangelogPage.tsx';
 import { DialogueEditor } from './DialogueEditor.tsx';
 import { DownloadsPage } from './DownloadsPage.tsx';
 import { ExportNotice } from './ExportNotice.tsx';
+import { FindButton, FindNodeDialog } from './FindNode.tsx';
 import { FrontPage } from './FrontPage.tsx';
 import { NewsPage } from './NewsPage.tsx';
 import { StatsSidebar } from './StatsSidebar.tsx';
@@ -67,6 +72,36 @@ export function App() {
   const onCancel = useCallback(() => dispatch({ type: 'cancelTest' }), []);
   const onExit = useCallback(() => dispatch({ type: 'exitTest' }), []);
   const onNodeClick = useCallback((nodeId: string) => dispatch({ type: 'nodeClick', nodeId }), []);
+  const onRenameNode = useCallback(
+    (from: string, to: string) => dispatch({ type: 'renameNode', from, to }),
+    [],
+  );
+  const onSaveDetails = useCallback(
+    (details: DialogueDetails) => dispatch({ type: 'updateDetails', details }),
+    [],
+  );
+
+  // The find box: Ctrl+K or the chart's "[ FIND ]"; a pick moves as a click on its box does.
+  const [finding, setFinding] = useState(false);
+  if (finding && view !== 'editor') setFinding(false);
+  const openFind = useCallback(() => setFinding(true), []);
+  const closeFind = useCallback(() => setFinding(false), []);
+  const onFound = useCallback((nodeId: string) => {
+    setFinding(false);
+    dispatch({ type: 'nodeClick', nodeId });
+  }, []);
+  const findButton = useMemo(() => <FindButton onOpen={openFind} />, [openFind]);
+  useEffect(() => {
+    if (view !== 'editor') return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
+      if (event.key.toLowerCase() !== 'k') return;
+      event.preventDefault();
+      setFinding(true);
+    };
+    window.addEventListener('keydown', onKeyDown);
+    return () => window.removeEventListener('keydown', onKeyDown);
+  }, [view]);
 
   return (
     <div className="app-container">
@@ -101,17 +136,21 @@ export function App() {
             <>
               <div className="main-content">
                 <div className="panel">
+                  {finding && (
+                    <FindNodeDialog tree={file.tree} onPick={onFound} onClose={closeFind} />
+                  )}
                   <DialogueEditor
                     file={file}
                     setFile={setFile}
                     history={history}
                     setHistory={setHistory}
+                    onRenameNode={onRenameNode}
                   />
                 </div>
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} />
+              <StatsSidebar file={file} onSaveDetails={onSaveDetails} />
             </>
           )}
           {view === 'test_setup' && (
@@ -135,6 +174,7 @@ export function App() {
           speakerName={file.metadata.get('NPCName')}
           onNodeClick={onNodeClick}
           currentNodeId={history[history.length - 1] ?? ''}
+          headingControls={findButton}
         />
       </div>
       <footer className="app-footer">

@@ -1,6 +1,15 @@
-import { useCallback, useLayoutEffect, useRef, type Dispatch, type SetStateAction } from 'react';
+import {
+  useCallback,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type Dispatch,
+  type SetStateAction,
+} from 'react';
 import {
   addResponse,
+  linkResponse,
   updateNodeField,
   updateOptionField,
   type DialogueFile,
@@ -8,6 +17,7 @@ import {
 import { EditorHeader } from './EditorHeader.tsx';
 import { MissingNodeScreen } from './MissingNodeScreen.tsx';
 import { NodeFields } from './NodeFields.tsx';
+import { NodePicker } from './NodePicker.tsx';
 import type { OptionFieldChange } from './OptionCard.tsx';
 import { PlayerResponses } from './PlayerResponses.tsx';
 import { useLineSuggestion } from './useLineSuggestion.ts';
@@ -18,13 +28,15 @@ interface Props {
   setFile: Dispatch<SetStateAction<DialogueFile>>;
   history: readonly string[];
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
+  /** Renames node `from` everywhere; absent, the heading offers no rename. */
+  onRenameNode?: (from: string, to: string) => void;
 }
 
 /**
  * Edits the node at the end of `history`. Every change goes straight into the document
  * held by App, applied to the latest value; the panel keeps no copy of it.
  */
-export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
+export function DialogueEditor({ file, setFile, history, setHistory, onRenameNode }: Props) {
   const suggestion = useLineSuggestion(setFile);
   const nodeId = history[history.length - 1] ?? file.rootId;
   const node = file.tree.get(nodeId);
@@ -66,6 +78,26 @@ export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
     () => setHistory((latest) => (latest.length > 1 ? latest.slice(0, -1) : latest)),
     [setHistory],
   );
+  // The list of existing nodes for "Link Response"; it belongs to the node it was opened on.
+  const [linkingFrom, setLinkingFrom] = useState<string | null>(null);
+  const linking = linkingFrom === nodeId;
+  const linkButton = useRef<HTMLButtonElement>(null);
+  const linkListId = useId();
+  const onLinkResponse = useCallback(
+    () => setLinkingFrom((open) => (open === nodeId ? null : nodeId)),
+    [nodeId],
+  );
+  const closeLinking = useCallback(() => {
+    setLinkingFrom(null);
+    linkButton.current?.focus();
+  }, []);
+  const onLinkPicked = useCallback(
+    (targetId: string) => {
+      setFile((latest) => linkResponse(latest, nodeId, targetId));
+      closeLinking();
+    },
+    [setFile, nodeId, closeLinking],
+  );
   const rootId = file.rootId;
   const onResetToRoot = useCallback(() => setHistory([rootId]), [setHistory, rootId]);
 
@@ -83,6 +115,8 @@ export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
         canGoBack={history.length > 1}
         message={suggestion.message}
         onBack={onBack}
+        file={file}
+        onRename={onRenameNode}
       />
       <NodeFields
         node={node}
@@ -98,7 +132,22 @@ export function DialogueEditor({ file, setFile, history, setHistory }: Props) {
         onFieldChange={onOptionFieldChange}
         onJump={onJump}
         onAddResponse={onAddResponse}
+        onLinkResponse={onLinkResponse}
+        linkOpen={linking}
+        linkButton={linkButton}
+        linkListId={linkListId}
       />
+      {linking && (
+        <div id={linkListId} className="link-response-panel">
+          <NodePicker
+            tree={file.tree}
+            label="Link Response to node"
+            prompt="LINK TO: pick the node this response leads to"
+            onPick={onLinkPicked}
+            onClose={closeLinking}
+          />
+        </div>
+      )}
     </div>
   );
 }

@@ -1,6 +1,6 @@
-import { memo } from 'react';
+import { memo, type RefObject } from 'react';
 import type { DialogueOption } from '../document/index.ts';
-import { PlusIcon } from './icons.tsx';
+import { LinkIcon, PlusIcon } from './icons.tsx';
 import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
 
 interface Props {
@@ -8,6 +8,11 @@ interface Props {
   onFieldChange: OptionFieldChange;
   onJump: (nodeId: string) => void;
   onAddResponse: () => void;
+  /** Opens the list of existing nodes for a new response; absent, there is no such button. */
+  onLinkResponse?: () => void;
+  linkOpen?: boolean;
+  linkButton?: RefObject<HTMLButtonElement | null>;
+  linkListId?: string;
 }
 
 /** The current node's responses; untouched by edits of the node's own fields. */
@@ -16,6 +21,10 @@ export const PlayerResponses = memo(function PlayerResponses({
   onFieldChange,
   onJump,
   onAddResponse,
+  onLinkResponse,
+  linkOpen = false,
+  linkButton,
+  linkListId,
 }: Props) {
   return (
     <div className="editor-section">
@@ -35,6 +44,19 @@ export const PlayerResponses = memo(function PlayerResponses({
         <PlusIcon />
         <span>Add Response</span>
       </button>
+      {onLinkResponse !== undefined && (
+        <button
+          ref={linkButton}
+          type="button"
+          className="button link-response-button"
+          aria-expanded={linkOpen}
+          aria-controls={linkOpen ? linkListId : undefined}
+          onClick={onLinkResponse}
+        >
+          <LinkIcon />
+          <span>Link Response</span>
+        </button>
+      )}
     </div>
   );
 });

@@ -1,8 +1,17 @@
-import { nodeCount, type DialogueFile } from '../document/index.ts';
+import { useRef, useState } from 'react';
+import {
+  dialogueDetails,
+  nodeCount,
+  type DialogueDetails,
+  type DialogueFile,
+} from '../document/index.ts';
+import { DetailsForm } from './DetailsForm.tsx';
 import './sidebar.css';
 
 interface Props {
   file: DialogueFile;
+  /** Sets the speaker and the place; absent, the sidebar offers no details form. */
+  onSaveDetails?: (details: DialogueDetails) => void;
 }
 
 // Any fixed picture will do; without network its alternative text stands in.
@@ -13,7 +22,13 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file }: Props) {
+export function StatsSidebar({ file, onSaveDetails }: Props) {
+  const [editing, setEditing] = useState(false);
+  const editButton = useRef<HTMLButtonElement>(null);
+  const closeForm = () => {
+    setEditing(false);
+    editButton.current?.focus();
+  };
   return (
     <aside className="sidebar">
       <h3>STATS</h3>
@@ -25,6 +40,29 @@ export function StatsSidebar({ file }: Props) {
         <span>Nodes</span>
         <span>{nodeCount(file)}</span>
       </div>
+      {onSaveDetails !== undefined && (
+        <div className="details">
+          <button
+            ref={editButton}
+            type="button"
+            className="toolbar-button"
+            aria-expanded={editing}
+            onClick={() => setEditing(!editing)}
+          >
+            [ Edit Details ]
+          </button>
+          {editing && (
+            <DetailsForm
+              details={dialogueDetails(file)}
+              onSave={(details) => {
+                onSaveDetails(details);
+                closeForm();
+              }}
+              onCancel={closeForm}
+            />
+          )}
+        </div>
+      )}
       <div className="eotm-content">
         <hr />
         <h3>Employee of the Month</h3>

@@ -271,3 +271,39 @@ describe('import failure message', () => {
     expect(importErrorMessage(failure)).toBe(expected);
   });
 });
+
+describe("the writer's tools", () => {
+  test('a rename renames the node in the document and every step of the path', () => {
+    const state: AppState = { ...busy, view: 'editor', history: ['start', 'a', 'start'] };
+    const after = appReducer(state, { type: 'renameNode', from: 'start', to: 'Gate' });
+    expect(after.file.rootId).toBe('Gate');
+    expect(after.file.tree.keys()).toEqual(['Gate', 'a', 'b']);
+    expect(after.history).toEqual(['Gate', 'a', 'Gate']);
+    expect(after.testSnapshot).toBe(state.testSnapshot);
+  });
+
+  test.each([
+    ['a name already used', 'a'],
+    ['an empty name', ''],
+    ['a name the script cannot hold', 'say "hi"'],
+  ])('a rename to %s changes nothing', (_name, to) => {
+    const state: AppState = { ...busy, view: 'editor' };
+    expect(appReducer(state, { type: 'renameNode', from: 'start', to })).toBe(state);
+  });
+
+  test('details set the speaker and the place; unchanged details change nothing', () => {
+    const state: AppState = { ...busy, view: 'editor' };
+    const after = appReducer(state, {
+      type: 'updateDetails',
+      details: { npcName: 'Captain', location: 'Gate' },
+    });
+    expect(after.file.metadata.entries()).toEqual([
+      ['NPCName', 'Captain'],
+      ['Location', 'Gate'],
+    ]);
+    expect(after.file.tree).toBe(state.file.tree);
+    expect(
+      appReducer(state, { type: 'updateDetails', details: { npcName: 'Guard', location: '' } }),
+    ).toBe(state);
+  });
+});

@@ -1,4 +1,13 @@
-import { DEFAULT_DIALOGUE, newDefaultDialogue, type DialogueFile } from '../document/index.ts';
+import {
+  DEFAULT_DIALOGUE,
+  newDefaultDialogue,
+  nodeNameProblem,
+  renameInHistory,
+  renameNode,
+  updateDetails,
+  type DialogueDetails,
+  type DialogueFile,
+} from '../document/index.ts';
 import type { ViewId } from './viewIds.ts';
 
 /** Everything the page remembers; replaced as a whole on every change. */
@@ -33,7 +42,9 @@ export type AppAction =
   | { readonly type: 'exitTest' }
   | { readonly type: 'nodeClick'; readonly nodeId: string }
   | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
-  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> };
+  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
+  | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
+  | { readonly type: 'updateDetails'; readonly details: DialogueDetails };
 
 export const INITIAL_APP_STATE: AppState = {
   file: DEFAULT_DIALOGUE,
@@ -112,5 +123,15 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return change(state, { file: apply(action.update, state.file) });
     case 'setHistory':
       return change(state, { history: apply(action.update, state.history) });
+    case 'renameNode':
+      // The view checked the name against the document it showed; a name refused by the
+      // latest one changes nothing.
+      if (nodeNameProblem(state.file, action.from, action.to) !== null) return state;
+      return change(state, {
+        file: renameNode(state.file, action.from, action.to),
+        history: renameInHistory(state.history, action.from, action.to),
+      });
+    case 'updateDetails':
+      return change(state, { file: updateDetails(state.file, action.details) });
   }
 }

@@ -1,0 +1,24 @@
+// The reader's own time, measured in the page of either engine: bench/readerPage.ts bundled
+// into one classic script that a bench runs through the driver (scripts a driver runs are not
+// the page's own, so the page's Content-Security-Policy does not stop them).
+import { resolve } from 'node:path';
+import { build, type Rolldown } from 'vite';
+
+/** The script that installs `window.kvxReader.readerMs(shape, size, rounds)` in a page. */
+export function readerProbeScript(): Promise<string> {
+  return pageScript('bench/readerPage.ts', 'kvxReader');
+}
+
+/** The module `entry` as a classic script that sets `window[name]` to its exports. */
+export async function pageScript(entry: string, name: string): Promise<string> {
+  const output = (await build({
+    configFile: false,
+    logLevel: 'silent',
+    build: {
+      write: false,
+      lib: { entry: resolve(entry), formats: ['iife'], name },
+    },
+  })) as Rolldown.RolldownOutput | Rolldown.RolldownOutput[];
+  const chunk = [output].flat()[0]!.output[0];
+  return `${chunk.code}\nwindow.${name} = ${name};`;
+}

@@ -1,0 +1,77 @@
+// The Windows backend's window "main", up to the web view (which needs the WebView2 runtime).
+
+#include "../../../src/platform/webview2/main_window.hpp"
+#include "windows_text.hpp"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace kvx::platform::webview2 {
+namespace {
+
+WebWindowSpec mainSpec(const std::vector<std::uint8_t>& icon) {
+    WebWindowSpec spec;
+    spec.programName = "kvx-novaro-test";
+    spec.title = "Cinderwake Dialogue Creator";
+    spec.innerWidth = 800;
+    spec.innerHeight = 600;
+    spec.iconWidth = 32;
+    spec.iconHeight = 32;
+    spec.iconRgba = icon;
+    return spec;
+}
+
+std::wstring windowText(HWND window) {
+    std::wstring text(256, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
+    return text;
+}
+
+TEST(MainWindow, HasTheTitleTheStyleAndAnInnerSizeOf800By600LogicalPixels) {
+    const std::vector<std::uint8_t> icon(32 * 32 * 4, 0xC0);
+    const WebWindowSpec spec = mainSpec(icon);
+    MainWindowEvents events;
+    const auto created = createMainWindow(spec, events);
+    ASSERT_TRUE(created) << created.failure().description;
+    HWND window = created.value();
+
+    EXPECT_EQ(utf8FromWide(windowText(window)), "Cinderwake Dialogue Creator");
+    const auto style = DWORD(GetWindowLongPtrW(window, GWL_STYLE));
+    for (const DWORD wanted : {DWORD(WS_CAPTION), DWORD(WS_SYSMENU), DWORD(WS_THICKFRAME),
+                               DWORD(WS_MINIMIZEBOX), DWORD(WS_MAXIMIZEBOX)})
+        EXPECT_EQ(style & wanted, wanted) << std::hex << wanted;
+    EXPECT_FALSE(IsWindowVisible(window)) << "shown only once the web view's environment exists";
+
+    const UINT dpi = GetDpiForWindow(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right - client.left, MulDiv(800, int(dpi), 96));
+    EXPECT_EQ(client.bottom - client.top, MulDiv(600, int(dpi), 96));
+    EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0) << "the 32 x 32 icon in the title bar";
+
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    EXPECT_EQ(utf8FromWide(className), "kvx-novaro-test");
+    DestroyWindow(window);
+}
+
+TEST(MainWindow, TellsItsOwnerOfEachResize) {
+    const std::vector<std::uint8_t> icon(32 * 32 * 4, 0);
+    const WebWindowSpec spec = mainSpec(icon);
+    std::vector<RECT> seen;
+    MainWindowEvents events{.resized = [&](const RECT& client) { seen.push_back(client); }, .focused = {}};
+    const auto created = createMainWindow(spec, events);
+    ASSERT_TRUE(created) << created.failure().description;
+    HWND window = created.value();
+    seen.clear();
+    SetWindowPos(window, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_FALSE(seen.empty());
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(seen.back().right, client.right);
+    EXPECT_EQ(seen.back().bottom, client.bottom);
+    DestroyWindow(window);
+}
+
+} // namespace
+} // namespace kvx::platform::webview2
