@@ -18,6 +18,7 @@ PACKAGES=(
   nodejs npm
   xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
   webkit2gtk-driver chromium
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file
   lintian desktop-file-utils
 )

@@ -31,4 +31,11 @@ NavigationVerdict judgeNavigation(std::string_view uri, std::string_view origin)
     return next == '/' || next == '?' || next == '#' ? NavigationVerdict::allow : NavigationVerdict::refuse;
 }
 
+NavigationVerdict judgeNavigation(std::string_view uri, std::string_view origin, NavigationCause cause,
+                                  bool hostLoad) {
+    if (cause != NavigationCause::linkOrScript && !hostLoad)
+        return NavigationVerdict::refuse;
+    return judgeNavigation(uri, origin);
+}
+
 } // namespace kvx

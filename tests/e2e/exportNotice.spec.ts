@@ -186,15 +186,16 @@ test.describe('export notice', () => {
     await expect(notice(page)).toHaveCount(0);
   });
 
-  test('sits inside the window in the theme, above the footer', async ({ page }) => {
+  test('sits inside the window in the theme, below the frame of the views', async ({ page }) => {
     await listenAsHost(page);
     await openNewDialogue(page);
     await report(page, SAVED);
     const box = (await notice(page).boundingBox())!;
-    const footer = (await page.locator('.app-footer').boundingBox())!;
+    const frame = (await page.locator('.main-wrapper').boundingBox())!;
     expect(box.x).toBeGreaterThanOrEqual(0);
     expect(box.x + box.width).toBeLessThanOrEqual(800);
-    expect(box.y + box.height).toBeLessThanOrEqual(footer.y);
+    expect(box.y).toBeGreaterThanOrEqual(frame.y + frame.height);
+    expect(box.y + box.height).toBeLessThanOrEqual(600);
     await expect(notice(page)).toHaveCSS('background-color', 'rgb(21, 20, 16)');
     await expect(notice(page)).toHaveCSS('border-top-color', 'rgb(111, 101, 79)');
     await expect(notice(page)).toHaveCSS('color', 'rgb(255, 200, 87)');

@@ -45,5 +45,37 @@ TEST(JudgeNavigation, FollowsTheOriginItIsGiven) {
     EXPECT_EQ(judgeNavigation("kvx://localhost/", "http://localhost:5173"), refuse);
 }
 
+struct CausedCase {
+    NavigationCause cause;
+    bool hostLoad;
+    NavigationVerdict onOrigin;
+};
+
+class JudgeCausedNavigation : public ::testing::TestWithParam<CausedCase> {};
+
+// Reloads, history steps and form submissions would throw the document away: only the host's
+// own load passes. Leaving the origin is refused whatever the cause.
+TEST_P(JudgeCausedNavigation, LetsOnlyTheHostReloadOrStepThroughHistory) {
+    const auto [cause, hostLoad, onOrigin] = GetParam();
+    EXPECT_EQ(judgeNavigation("kvx://localhost/index.html", "kvx://localhost", cause, hostLoad), onOrigin);
+    EXPECT_EQ(judgeNavigation("https://example.com/", "kvx://localhost", cause, hostLoad), refuse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, JudgeCausedNavigation,
+                         ::testing::Values(CausedCase{NavigationCause::linkOrScript, false, allow},
+                                           CausedCase{NavigationCause::linkOrScript, true, allow},
+                                           CausedCase{NavigationCause::reload, false, refuse},
+                                           CausedCase{NavigationCause::reload, true, allow},
+                                           CausedCase{NavigationCause::backOrForward, false, refuse},
+                                           CausedCase{NavigationCause::backOrForward, true, allow},
+                                           CausedCase{NavigationCause::formSubmission, false, refuse},
+                                           CausedCase{NavigationCause::formSubmission, true, allow}));
+
+TEST(JudgeCausedNavigation, ALinkToASavedFileStillDownloads) {
+    EXPECT_EQ(
+        judgeNavigation("blob:kvx://localhost/5b0c", "kvx://localhost", NavigationCause::linkOrScript, false),
+        download);
+}
+
 } // namespace
 } // namespace kvx

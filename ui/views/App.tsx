@@ -185,8 +185,8 @@ export function App() {
       </div>
       <footer className="app-footer">
         <AppFooter />
+        <ExportNotice />
       </footer>
-      <ExportNotice />
     </div>
   );
 }

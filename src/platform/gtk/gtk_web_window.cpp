@@ -2,6 +2,7 @@
 
 #include "../web_window.hpp"
 #include "automation.hpp"
+#include "context_menu.hpp"
 #include "downloads.hpp"
 #include "file_chooser.hpp"
 #include "main_loop.hpp"
@@ -77,6 +78,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     denyPermissionRequests(view);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
+    keepOnlyEditingInContextMenu(view);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
     chooseFilesWithPlatformDialog(view, files);
     DownloadsState downloads;
