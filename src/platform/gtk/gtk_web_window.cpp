@@ -103,7 +103,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     g_signal_connect(view, "close", G_CALLBACK(destroyWindowOnClose), window);
     PageFaultRecoveryState faults;
     faults.programName = spec.programName;
-    reloadAfterPageFaults(GTK_WINDOW(window), overlay, view, faults);
+    reloadAfterPageFaults(GTK_WINDOW(window), overlay, view, guard, faults);
 
     AutomationState automation{spec.programName, spec.programVersion, view};
     if (spec.automation)

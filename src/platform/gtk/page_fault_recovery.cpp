@@ -33,8 +33,9 @@ void onWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReas
                                    : PageFaultKind::crashed;
     const PageFaultAnswer answer = state.policy.onFault(PageFaultPolicy::Clock::now());
     std::fprintf(stderr, "%s\n", pageFaultLogLine(state.programName, kind, answer).c_str());
+    // The guard refuses every reload but the host's own.
     if (answer == PageFaultAnswer::reload)
-        webkit_web_view_reload(view);
+        reloadAsHost(view, *state.guard);
     else if (state.content != nullptr && state.pendingMessage == 0)
         state.pendingMessage = g_idle_add(showMessageInstead, &state);
 }
@@ -47,9 +48,10 @@ PageFaultRecoveryState::~PageFaultRecoveryState() {
 }
 
 void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view,
-                           PageFaultRecoveryState& state) {
+                           NavigationGuardState& guard, PageFaultRecoveryState& state) {
     state.window = window;
     state.content = content;
+    state.guard = &guard;
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &state);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../lib/page_fault_policy.hpp"
+#include "navigation_guard.hpp"
 
 #include <gtk/gtk.h>
 #include <string>
@@ -12,7 +13,8 @@ struct PageFaultRecoveryState {
     std::string programName; // starts the lines on the standard error stream
     PageFaultPolicy policy;
     GtkWindow* window = nullptr;
-    GtkWidget* content = nullptr; // the window's child that holds the view
+    GtkWidget* content = nullptr;          // the window's child that holds the view
+    NavigationGuardState* guard = nullptr; // lets the host's own reload through
     guint pendingMessage = 0;
 
     PageFaultRecoveryState() = default;
@@ -25,6 +27,6 @@ struct PageFaultRecoveryState {
 // again in `view` at once; when the policy gives up, replaces `content` (which holds the view) in
 // `window` by a plain message, so nothing keeps running. `state` must outlive the window.
 void reloadAfterPageFaults(GtkWindow* window, GtkWidget* content, WebKitWebView* view,
-                           PageFaultRecoveryState& state);
+                           NavigationGuardState& guard, PageFaultRecoveryState& state);
 
 } // namespace kvx::platform
