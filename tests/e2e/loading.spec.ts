@@ -1,7 +1,7 @@
-import { readFile } from 'node:fs/promises';
 import type { ConsoleMessage, Locator, Page } from '@playwright/test';
 import {
   DEFAULT_SCRIPT,
+  exportFile,
   GUARD_SCRIPT,
   INVALID_FILE_ERROR,
   NODELESS_SCRIPT,
@@ -206,22 +206,15 @@ test.describe('text encodings', () => {
 });
 
 test.describe('export', () => {
-  async function exportNow(page: Page) {
-    const download = page.waitForEvent('download');
-    await button(page, '[ Export .npd ]').click();
-    const file = await download;
-    return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
-  }
-
   test('the default document downloads byte for byte as "dialogue.npd"', async ({ page }) => {
     await openNewDialogue(page);
     const before = await page.locator('.main-wrapper').innerHTML();
-    const first = await exportNow(page);
+    const first = await exportFile(page);
     expect(first.name).toBe('dialogue.npd');
     expect(first.bytes.equals(Buffer.from(DEFAULT_SCRIPT, 'utf-8'))).toBe(true);
     // Nothing in the page changes, and a second export is the same file.
     expect(await page.locator('.main-wrapper').innerHTML()).toBe(before);
-    const second = await exportNow(page);
+    const second = await exportFile(page);
     expect(second.bytes.equals(first.bytes)).toBe(true);
   });
 
@@ -229,7 +222,7 @@ test.describe('export', () => {
     await page.goto('/');
     await pickFile(page, frontLoad(page), GUARD_SCRIPT);
     await expect(editorTitle(page)).toHaveText('Node: start');
-    const exported = await exportNow(page);
+    const exported = await exportFile(page);
     const text = exported.bytes.toString('utf-8');
     expect(text.startsWith('/*\n\n')).toBe(true);
     expect(text).toContain('NPCName "Guard"\nLocation "Gate"\n');
@@ -239,16 +232,16 @@ test.describe('export', () => {
     await expect(editorTitle(page)).toHaveText('Node: start');
     await expect(sidebarValue(page, 'NPC Name')).toHaveText('Guard');
     await expect(sidebarValue(page, 'Nodes')).toHaveText('3');
-    const again = await exportNow(page);
+    const again = await exportFile(page);
     expect(again.bytes.equals(exported.bytes)).toBe(true);
   });
 
   test('exports from the test views the document under test', async ({ page }) => {
     await openNewDialogue(page);
     await button(page, '[ Test Dialogue ]').click();
-    expect((await exportNow(page)).bytes.toString('utf-8')).toBe(DEFAULT_SCRIPT);
+    expect((await exportFile(page)).bytes.toString('utf-8')).toBe(DEFAULT_SCRIPT);
     await button(page, 'Start Test').click();
-    expect((await exportNow(page)).bytes.toString('utf-8')).toBe(DEFAULT_SCRIPT);
+    expect((await exportFile(page)).bytes.toString('utf-8')).toBe(DEFAULT_SCRIPT);
   });
 });
 

@@ -1,9 +1,9 @@
-import { readFile } from 'node:fs/promises';
 import type { Page } from '@playwright/test';
-import { INVALID_FILE_ERROR, oneNodeScript, pickFile } from './support/dialogueFiles.ts';
+import { exportNow, INVALID_FILE_ERROR, oneNodeScript, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
 import {
   button,
+  editTwoNodes,
   editorTitle,
   errorLine,
   expectFrontPage,
@@ -21,6 +21,7 @@ const NOTHING_RECOVERED = 'The editor restarted after a fault. Nothing could be 
 const RECOVERY_KEY = 'kvx-novaro.recovery';
 /** Longer than the pause in edits after which the copy is taken, with room for a busy machine. */
 const PAUSE_MS = 2000;
+const ROOT_LINE = 'Who goes "there"?';
 
 const menuEntries = (page: Page) => page.locator('.front-page-content .main-menu > button');
 const recoveryLine = (page: Page) => page.locator('.front-page-content .recovery-note');
@@ -34,26 +35,6 @@ const FIVE_ENTRIES = [
   '[ CHANGELOG ]',
   '[ DOWNLOADS ]',
 ];
-
-async function exportNow(page: Page): Promise<Buffer> {
-  const download = page.waitForEvent('download');
-  await button(page, '[ Export .npd ]').click();
-  return readFile(await (await download).path());
-}
-
-/** Edits the root and a second node, standing on the second; returns its id. */
-async function editTwoNodes(page: Page): Promise<string> {
-  await openNewDialogue(page);
-  await typeLine(page, 'Who goes "there"?');
-  await button(page, 'Add Response').click();
-  await page.getByPlaceholder('Player Text').fill('A friend.');
-  const jump = page.locator('.option-card .jump-button');
-  const nextId = ((await jump.textContent()) ?? '').replace('JUMP TO: ', '');
-  await jump.click();
-  await expect(editorTitle(page)).toHaveText(`Node: ${nextId}`);
-  await typeLine(page, 'Then pass, friend.');
-  return nextId;
-}
 
 /** The page's process dies after the writer paused: the page comes back from its copy. */
 async function faultAfterPause(page: Page): Promise<void> {
@@ -91,7 +72,7 @@ test.describe('after a fault', () => {
   test('the front page offers the dialogue back, and resume opens it on the same node, path and text', async ({
     page,
   }) => {
-    const nextId = await editTwoNodes(page);
+    const nextId = await editTwoNodes(page, ROOT_LINE);
     const before = await exportNow(page);
     await faultAfterPause(page);
 
@@ -121,7 +102,7 @@ test.describe('after a fault', () => {
   });
 
   test('a second fault brings back the edits made after the first', async ({ page }) => {
-    const nextId = await editTwoNodes(page);
+    const nextId = await editTwoNodes(page, ROOT_LINE);
     await faultAfterPause(page);
     await button(page, RESUME).click();
     await typeLine(page, 'Then pass, friend. Quickly.');
@@ -134,7 +115,7 @@ test.describe('after a fault', () => {
   test('a damaged copy says that nothing could be recovered, and New takes the line away', async ({
     page,
   }) => {
-    await editTwoNodes(page);
+    await editTwoNodes(page, ROOT_LINE);
     await page.waitForTimeout(PAUSE_MS);
     await page.evaluate((key) => {
       const record = sessionStorage.getItem(key) ?? '';
@@ -180,7 +161,7 @@ test.describe('the copy', () => {
   test('of the old document goes at once when New replaces it; then the new one is kept', async ({
     page,
   }) => {
-    await editTwoNodes(page);
+    await editTwoNodes(page, ROOT_LINE);
     await page.waitForTimeout(PAUSE_MS);
     await button(page, '[ New ]').click();
     await page.reload();
@@ -197,7 +178,7 @@ test.describe('the copy', () => {
   });
 
   test('follows a good load, and outlives a refused one', async ({ page }) => {
-    await editTwoNodes(page);
+    await editTwoNodes(page, ROOT_LINE);
     await page.waitForTimeout(PAUSE_MS);
     await pickFile(page, button(page, '[ Load .npd ]'), oneNodeScript('gate', 'Halt.'));
     await expect(editorTitle(page)).toHaveText('Node: gate');

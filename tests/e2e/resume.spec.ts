@@ -1,13 +1,12 @@
-import { readFile } from 'node:fs/promises';
 import type { Page } from '@playwright/test';
-import { INVALID_FILE_ERROR, oneNodeScript, pickFile } from './support/dialogueFiles.ts';
+import { exportNow, INVALID_FILE_ERROR, oneNodeScript, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
 import {
   button,
+  editTwoNodes,
   editorTitle,
   errorLine,
   expectFrontPage,
-  openNewDialogue,
   sidebarValue,
   typeLine,
 } from './support/views.ts';
@@ -45,29 +44,7 @@ const REFUSED_FILES = [
 
 const BINARY = REFUSED_FILES[1];
 
-async function exportNow(page: Page): Promise<Buffer> {
-  const download = page.waitForEvent('download');
-  await button(page, '[ Export .npd ]').click();
-  return readFile(await (await download).path());
-}
-
-/**
- * A new dialogue with an edited root, one response and an edited second node, left standing
- * on that second node: the path is ["root", <new node>]. Returns the new node's id.
- */
-async function editTwoNodes(page: Page): Promise<string> {
-  await openNewDialogue(page);
-  await typeLine(page, 'Who goes there?');
-  await button(page, 'Add Response').click();
-  await page.getByPlaceholder('Player Text').fill('A friend.');
-  const jump = page.locator('.option-card .jump-button');
-  const nextId = ((await jump.textContent()) ?? '').replace('JUMP TO: ', '');
-  expect(nextId).toMatch(/^id_\d+_[a-z0-9]+$/);
-  await jump.click();
-  await expect(editorTitle(page)).toHaveText(`Node: ${nextId}`);
-  await typeLine(page, 'Then pass, friend.');
-  return nextId;
-}
+const ROOT_LINE = 'Who goes there?';
 
 /** The editor stands on `nodeId` with its line, and one back step reaches the edited root. */
 async function expectEditorAsLeft(page: Page, nodeId: string) {
@@ -76,7 +53,7 @@ async function expectEditorAsLeft(page: Page, nodeId: string) {
   await expect(sidebarValue(page, 'Nodes')).toHaveText('2');
   await button(page, 'Back').click();
   await expect(editorTitle(page)).toHaveText('Node: root');
-  await expect(page.getByLabel('NPC Line')).toHaveValue('Who goes there?');
+  await expect(page.getByLabel('NPC Line')).toHaveValue(ROOT_LINE);
   await expect(page.getByPlaceholder('Player Text')).toHaveValue('A friend.');
   await expect(button(page, 'Back')).toHaveCount(0);
 }
@@ -115,7 +92,7 @@ test.describe('before any document was opened', () => {
 test('a binary picked from the toolbar: resume, and the export is byte for byte the same', async ({
   page,
 }) => {
-  const nextId = await editTwoNodes(page);
+  const nextId = await editTwoNodes(page, ROOT_LINE);
   const before = await exportNow(page);
 
   await pickFile(page, button(page, '[ Load .npd ]'), BINARY.bytes, BINARY.fileName);
@@ -144,7 +121,7 @@ test('a binary picked from the toolbar: resume, and the export is byte for byte 
 test('each refused kind of file leaves the writer one click from the document', async ({
   page,
 }) => {
-  const nextId = await editTwoNodes(page);
+  const nextId = await editTwoNodes(page, ROOT_LINE);
   for (const refused of REFUSED_FILES) {
     await pickFile(page, button(page, '[ Load .npd ]'), refused.bytes, refused.fileName);
     await expect(errorLine(page), refused.name).toHaveText(INVALID_FILE_ERROR);
@@ -159,7 +136,7 @@ test('each refused kind of file leaves the writer one click from the document', 
 });
 
 test('"[ Main Menu ]" and back returns to the same node and path', async ({ page }) => {
-  const nextId = await editTwoNodes(page);
+  const nextId = await editTwoNodes(page, ROOT_LINE);
   const before = await exportNow(page);
   await button(page, '[ Main Menu ]').click();
   await expectFrontPage(page);
@@ -184,7 +161,7 @@ test('a loaded document is offered again too', async ({ page }) => {
 test('an information page and its back button lead to the menu that still offers the way back', async ({
   page,
 }) => {
-  const nextId = await editTwoNodes(page);
+  const nextId = await editTwoNodes(page, ROOT_LINE);
   await button(page, '[ Main Menu ]').click();
   for (const entry of ['[ NEWS & UPDATES ]', '[ CHANGELOG ]', '[ DOWNLOADS ]']) {
     await button(page, entry).click();
@@ -200,7 +177,7 @@ test('an information page and its back button lead to the menu that still offers
 test('leaving a test run by the main menu resumes in the editor where the test stood', async ({
   page,
 }) => {
-  const nextId = await editTwoNodes(page);
+  const nextId = await editTwoNodes(page, ROOT_LINE);
   await button(page, '[ Test Dialogue ]').click();
   await page.getByRole('option').first().click();
   await button(page, 'Start Test').click();
@@ -216,7 +193,7 @@ test.describe('keyboard', () => {
   test('Tab reaches the entry first, it shows the focus ring, and Enter resumes', async ({
     page,
   }) => {
-    const nextId = await editTwoNodes(page);
+    const nextId = await editTwoNodes(page, ROOT_LINE);
     await button(page, '[ Main Menu ]').click();
     await expectFrontPage(page);
     // Arriving on the front page puts focus on its first entry: the way back.

@@ -1,8 +1,7 @@
-import { readFile } from 'node:fs/promises';
 import type { Locator, Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
 import { runAxe, type Finding } from './support/axe.ts';
-import { pickFile } from './support/dialogueFiles.ts';
+import { exportNow, pickFile } from './support/dialogueFiles.ts';
 import { expect, test } from './support/fixtures.ts';
 import { button, editorTitle, flowBox, openNewDialogue, sidebarValue } from './support/views.ts';
 
@@ -82,12 +81,6 @@ async function jumpTo(page: Page, target: string) {
     .first()
     .click();
   await expect(editorTitle(page)).toHaveText(`Node: ${target}`);
-}
-
-async function exportNow(page: Page): Promise<Buffer> {
-  const download = page.waitForEvent('download');
-  await button(page, '[ Export .npd ]').click();
-  return readFile(await (await download).path());
 }
 
 // Contrast findings are the palette's and are reported by the accessibility spec.

@@ -1,4 +1,6 @@
+import { readFile } from 'node:fs/promises';
 import type { Locator, Page } from '@playwright/test';
+import { button } from './views.ts';
 
 /** The exact export of the default document. */
 export const DEFAULT_SCRIPT = [
@@ -97,4 +99,17 @@ export async function pickFile(
 /** Lets queued page work (file reads, timers of 0 ms) run before checking that nothing happened. */
 export async function settle(page: Page): Promise<void> {
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+}
+
+/** Exports through the toolbar; returns the downloaded file's suggested name and bytes. */
+export async function exportFile(page: Page): Promise<{ name: string; bytes: Buffer }> {
+  const download = page.waitForEvent('download');
+  await button(page, '[ Export .npd ]').click();
+  const file = await download;
+  return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
+}
+
+/** Exports through the toolbar; returns the downloaded bytes. */
+export async function exportNow(page: Page): Promise<Buffer> {
+  return (await exportFile(page)).bytes;
 }

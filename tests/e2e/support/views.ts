@@ -43,3 +43,21 @@ export const flowBox = (page: Page, id: string) =>
   page
     .locator('.visualizer-wrapper svg')
     .getByRole('button', { name: new RegExp(`ID: ${id.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`) });
+
+/**
+ * A new dialogue with the root's line `rootLine`, one response "A friend." and an edited second
+ * node, left standing on that second node: the path is ["root", <new node>]. Returns its id.
+ */
+export async function editTwoNodes(page: Page, rootLine: string): Promise<string> {
+  await openNewDialogue(page);
+  await typeLine(page, rootLine);
+  await button(page, 'Add Response').click();
+  await page.getByPlaceholder('Player Text').fill('A friend.');
+  const jump = page.locator('.option-card .jump-button');
+  const nextId = ((await jump.textContent()) ?? '').replace('JUMP TO: ', '');
+  expect(nextId).toMatch(/^id_\d+_[a-z0-9]+$/);
+  await jump.click();
+  await expect(editorTitle(page)).toHaveText(`Node: ${nextId}`);
+  await typeLine(page, 'Then pass, friend.');
+  return nextId;
+}
