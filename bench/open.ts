@@ -29,10 +29,8 @@ import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
-import { makeTestHome, processesOf, type TestHome } from '../tests/window/support/home.ts';
-import { stopAll } from '../tests/window/support/processes.ts';
-import { Session, startDriver, type Driver } from '../tests/window/support/webdriver.ts';
-import { startXSession, type XSession } from '../tests/window/support/x11.ts';
+import { processesOf } from '../tests/window/support/home.ts';
+import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { DOCUMENT_SHAPES, generateDocument, type DocumentShape } from './flowDocuments.ts';
 import { CHART_PICTURE, DRAWING_NOTE_SHOWN, OPEN_PROBE, type OpenFigures } from './openProbe.ts';
 import { readerProbeScript } from './readerProbe.ts';
@@ -139,20 +137,7 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
 }
 
 async function startWindow(binary: string): Promise<App> {
-  const home: TestHome = makeTestHome();
-  const x: XSession = await startXSession();
-  const driver: Driver = await startDriver({ ...x.env, ...home.env, API_KEY: '' });
-  const session = await Session.create(driver, binary, ['--automation']);
-  await session.command('POST', '/window/rect', { width: 800, height: 600 });
-  await session.navigate('kvx://localhost/');
-  for (
-    let i = 0;
-    !(await session.execute<boolean>('return !!document.querySelector(".menu-button");'));
-    i++
-  ) {
-    if (i > 300) throw new Error('the page did not show its menu');
-    await pause(100);
-  }
+  const { session, driver, home, close } = await openAutomatedWindow(binary);
   await session.execute(`${HIDE_SCANLINES} ${OPEN_PROBE}; ${INSTALL_PROBE};`);
   return {
     run: (body) => session.execute(body),
@@ -164,13 +149,7 @@ async function startWindow(binary: string): Promise<App> {
     memoryMiB: () =>
       processesOf(home, { except: [driver.process.pid] }).reduce((sum, pid) => sum + pss(pid), 0) /
       1024,
-    close: async () => {
-      await session.close().catch(() => undefined);
-      await driver.close();
-      await stopAll();
-      await x.close();
-      home.remove();
-    },
+    close,
   };
 }
 
@@ -183,13 +162,8 @@ function pss(pid: number): number {
   }
 }
 
-async function waitUntil(app: App, check: string, what: string, timeoutMs = 180_000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await app.run<boolean>(`return ${check};`))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await pause(20);
-  }
-}
+const waitUntil = (app: App, check: string, what: string, timeoutMs = 180_000) =>
+  waitInPage((body) => app.run<boolean>(body), check, what, { timeoutMs, intervalMs: 20 });
 
 const peek = (app: App) =>
   app.run<Pick<OpenFigures, 'editor' | 'complete' | 'keyFrame'>>('return window.kvxOpen.peek();');

@@ -16,10 +16,7 @@ import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
-import { makeTestHome } from '../tests/window/support/home.ts';
-import { stopAll } from '../tests/window/support/processes.ts';
-import { Session, startDriver } from '../tests/window/support/webdriver.ts';
-import { startXSession } from '../tests/window/support/x11.ts';
+import { openAutomatedWindow, showMenu, waitUntil } from './automatedWindow.ts';
 import { generateDialogue } from './documentInputs.ts';
 
 const engines =
@@ -100,40 +97,18 @@ async function startChromium(): Promise<App> {
 }
 
 async function startWindow(): Promise<App> {
-  const home = makeTestHome();
-  const x = await startXSession();
-  const driver = await startDriver({ ...x.env, ...home.env, API_KEY: '' });
-  const session = await Session.create(driver, AUTOMATION_BINARY, ['--automation']);
-  await session.command('POST', '/window/rect', { width: 800, height: 600 });
-  const open = async () => {
-    await session.navigate('kvx://localhost/');
-    await waitFor(session, 'document.querySelector(".menu-button") !== null');
-  };
-  await open();
+  const { session, close } = await openAutomatedWindow(AUTOMATION_BINARY);
   return {
     run: (body) => session.execute(body),
     pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
     pressKey: async () => session.sendKeys(await session.find('#line'), 'x'),
-    reload: open,
-    close: async () => {
-      await session.close().catch(() => undefined);
-      await driver.close();
-      await stopAll();
-      await x.close();
-      home.remove();
-    },
+    reload: () => showMenu(session),
+    close,
   };
 }
 
-async function waitFor(app: Pick<App, 'run'> | Session, condition: string, timeoutMs = 180_000) {
-  const run = (body: string) =>
-    app instanceof Session ? app.execute<boolean>(body) : app.run<boolean>(body);
-  const deadline = Date.now() + timeoutMs;
-  while (!(await run(`return ${condition};`))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${condition}`);
-    await pause(100);
-  }
-}
+const waitFor = (app: App, condition: string) =>
+  waitUntil((body) => app.run<boolean>(body), condition, condition);
 
 /** The longest gap between two frames from `from` to `to` (page time). */
 const LONGEST_FRAME = (from: string, to: string) => `

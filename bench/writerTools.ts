@@ -14,11 +14,8 @@ import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
-import { automationBinary, requireBinary } from '../tests/window/support/binaries.ts';
-import { makeTestHome } from '../tests/window/support/home.ts';
-import { stopAll } from '../tests/window/support/processes.ts';
-import { Session, startDriver } from '../tests/window/support/webdriver.ts';
-import { startXSession } from '../tests/window/support/x11.ts';
+import { automationBinary } from '../tests/window/support/binaries.ts';
+import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { DRAWING_NOTE_SHOWN } from './openProbe.ts';
 import { median } from './typingProbe.ts';
 
@@ -146,21 +143,7 @@ const WEBDRIVER_KEYS: Record<string, string> = {
 };
 
 async function startWindow(): Promise<App> {
-  const binary = requireBinary(automationBinary);
-  const home = makeTestHome();
-  const x = await startXSession();
-  const driver = await startDriver({ ...x.env, ...home.env, API_KEY: '' });
-  const session = await Session.create(driver, binary, ['--automation']);
-  await session.command('POST', '/window/rect', { width: 800, height: 600 });
-  await session.navigate('kvx://localhost/');
-  for (
-    let i = 0;
-    !(await session.execute<boolean>('return !!document.querySelector(".menu-button");'));
-    i++
-  ) {
-    if (i > 300) throw new Error('the page did not show its menu');
-    await pause(100);
-  }
+  const { session, close } = await openAutomatedWindow(automationBinary);
   const key = (value: string) => WEBDRIVER_KEYS[value] ?? value;
   return {
     run: (body) => session.execute(body),
@@ -180,24 +163,16 @@ async function startWindow(): Promise<App> {
     focus: async (selector) => {
       await session.execute('document.querySelector(arguments[0]).focus();', [selector]);
     },
-    close: async () => {
-      await session.close().catch(() => undefined);
-      await driver.close();
-      await stopAll();
-      await x.close();
-      home.remove();
-    },
+    close,
   };
 }
 
-async function waitUntil(app: App, check: string, what: string, timeoutMs = 300_000) {
-  const deadline = Date.now() + timeoutMs;
-  // A page busy with a long frame can let a call fail: ask again.
-  while (!(await app.run<boolean>(`return ${check};`).catch(() => false))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await pause(50);
-  }
-}
+const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =>
+  waitInPage((body) => app.run<boolean>(body), check, what, {
+    timeoutMs,
+    intervalMs: 50,
+    askAgainOnError: true,
+  });
 
 const titleIs = (id: string) =>
   `document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)}`;

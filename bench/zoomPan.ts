@@ -17,10 +17,7 @@ import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
-import { makeTestHome } from '../tests/window/support/home.ts';
-import { stopAll } from '../tests/window/support/processes.ts';
-import { Session, startDriver } from '../tests/window/support/webdriver.ts';
-import { startXSession } from '../tests/window/support/x11.ts';
+import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
 import { median } from './typingProbe.ts';
 
@@ -91,20 +88,7 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
 }
 
 async function startWindow(binary: string): Promise<App> {
-  const home = makeTestHome();
-  const x = await startXSession();
-  const driver = await startDriver({ ...x.env, ...home.env, API_KEY: '' });
-  const session = await Session.create(driver, binary, ['--automation']);
-  await session.command('POST', '/window/rect', { width: 800, height: 600 });
-  await session.navigate('kvx://localhost/');
-  for (
-    let i = 0;
-    !(await session.execute<boolean>('return !!document.querySelector(".menu-button");'));
-    i++
-  ) {
-    if (i > 300) throw new Error('the page did not show its menu');
-    await pause(100);
-  }
+  const { session, close } = await openAutomatedWindow(binary);
   return {
     run: (body) => session.execute(body),
     pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
@@ -123,23 +107,16 @@ async function startWindow(binary: string): Promise<App> {
       });
     },
     clickAt: (cx, cy) => session.clickAt(cx, cy),
-    close: async () => {
-      await session.close().catch(() => undefined);
-      await driver.close();
-      await stopAll();
-      await x.close();
-      home.remove();
-    },
+    close,
   };
 }
 
-async function waitUntil(app: App, check: string, what: string, timeoutMs = 300_000) {
-  const deadline = Date.now() + timeoutMs;
-  while (!(await app.run<boolean>(`return ${check};`).catch(() => false))) {
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await pause(50);
-  }
-}
+const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =>
+  waitInPage((body) => app.run<boolean>(body), check, what, {
+    timeoutMs,
+    intervalMs: 50,
+    askAgainOnError: true,
+  });
 
 interface Doc {
   name: string;

@@ -19,17 +19,20 @@ export interface AutomatedApp {
 
 export async function startAutomatedApp({
   apiKey,
+  binary = automationBinary,
   recordNetwork = false,
   home: homeOptions = {},
   driverLauncher = [],
 }: {
   apiKey: string;
+  /** Another automation build than the one the window tests use (benches compare builds). */
+  binary?: string;
   recordNetwork?: boolean;
   home?: TestHomeOptions;
   /** Runs the driver (and so the program); see startDriver. */
   driverLauncher?: readonly string[];
 }): Promise<AutomatedApp> {
-  requireBinary(automationBinary);
+  requireBinary(binary);
   const home = makeTestHome(homeOptions);
   let xsession: XSession | undefined;
   let proxy: RecordingProxy | undefined;
@@ -56,7 +59,7 @@ export async function startAutomatedApp({
       },
       driverLauncher,
     );
-    session = await Session.create(driver, automationBinary, ['--automation']);
+    session = await Session.create(driver, binary, ['--automation']);
     return { xsession, home, proxy, driver, session, close };
   } catch (error) {
     await close();
