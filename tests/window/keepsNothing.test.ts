@@ -1,20 +1,13 @@
-import { mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
 import { snapshotTree, treeChanges, type FolderTree } from './support/folderTree.ts';
-import { livedIn, makeTestHome, processesOf, type TestHome } from './support/home.ts';
+import { processesOf, type TestHome } from './support/home.ts';
 import { KeyboardWindow } from './support/keyboard.ts';
 import { poll } from './support/poll.ts';
-import { exitOf, start, stopAll, type Started } from './support/processes.ts';
-import {
-  closeWindow,
-  screenshotColours,
-  startXSession,
-  windowOfProcess,
-  type XSession,
-} from './support/x11.ts';
+import { exitOf, stopAll, type Started } from './support/processes.ts';
+import { makeDesktopHome, startReleaseWindow, type DesktopHome } from './support/releaseWindow.ts';
+import { closeWindow, type XSession } from './support/x11.ts';
 
 // The program keeps no files or settings: a whole run in the release build, with the platform's
 // file dialog, leaves the user's home as it was but for the exported file. The home is one a
@@ -35,51 +28,30 @@ NPCText "Two coins for the crossing."
 const ADDED_KEY = 'exclam';
 const ADDED_MARK = '!';
 
-let xsession: XSession;
+let desktop: DesktopHome | undefined;
 let home: TestHome;
-/** The session's runtime folder: outside the home, as on a desktop (/run/user/<uid>). */
-let runtime: string;
 let before: FolderTree;
+let xsession: XSession | undefined;
 let program: Started;
 let app: KeyboardWindow;
 
 beforeAll(async () => {
-  requireBinary(hostBinary);
-  home = makeTestHome();
-  mkdirSync(home.downloads);
-  livedIn(home);
-  mkdirSync(join(home.home, 'dialogues'));
-  writeFileSync(join(home.home, 'dialogues', 'ferry.npd'), SCRIPT);
-  runtime = mkdtempSync(join(tmpdir(), 'kvx-window-runtime-'));
+  desktop = makeDesktopHome('ferry.npd', SCRIPT);
+  home = desktop.home;
   before = snapshotTree(home.home);
-
-  xsession = await startXSession();
-  program = start(hostBinary, [], {
-    ...xsession.env,
-    ...home.env,
-    XDG_STATE_HOME: join(home.home, '.local', 'state'),
-    XDG_RUNTIME_DIR: runtime,
-  });
-  const id = await windowOfProcess(xsession, program.pid, WINDOW_TITLE);
-  await poll(
-    'the page to paint',
-    async () => ((await screenshotColours(xsession, id)) > 50 ? true : undefined),
-    { timeoutMs: 30_000, intervalMs: 250 },
-  );
-  app = new KeyboardWindow(xsession, id);
+  ({ xsession, program, app } = await startReleaseWindow(desktop));
 });
 
 afterAll(async () => {
   await stopAll();
   await xsession?.close();
-  home?.remove();
-  if (runtime) rmSync(runtime, { recursive: true, force: true });
+  desktop?.remove();
 });
 
 describe('a run of the program', () => {
   test('that loads through the file dialog, edits, exports and closes leaves the home as it was, but for the export', async () => {
     await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
-    await app.pickInDialog(join(home.home, 'dialogues', 'ferry.npd'));
+    await app.pickInDialog(desktop!.dialogue);
 
     // Into the NPC line, which fills the top of the left panel in the 800 x 600 window. On a busy
     // machine the page may take the click for the export before the key: edit and export again
@@ -98,7 +70,7 @@ describe('a run of the program', () => {
     const exports = readdirSync(home.downloads);
     expect(exports.every((name) => /^dialogue( \(\d+\))?\.npd$/.test(name))).toBe(true);
 
-    await closeWindow(xsession, app.id);
+    await closeWindow(app.xsession, app.id);
     expect(await exitOf(program, 15_000)).toBe(0);
     await poll('the web processes to end', () =>
       processesOf(home).length === 0 ? true : undefined,

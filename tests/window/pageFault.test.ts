@@ -1,25 +1,22 @@
 import { execFile } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterEach, describe, expect, test } from 'vitest';
 import { cpuTicks, processTree, TICKS_PER_SECOND } from '../../bench/processCpu.ts';
-import { hostBinary, requireBinary, WINDOW_TITLE } from './support/binaries.ts';
 import { snapshotTree, treeChanges } from './support/folderTree.ts';
-import { livedIn, makeTestHome, processesOf, type TestHome } from './support/home.ts';
+import { processesOf, type TestHome } from './support/home.ts';
 import { KeyboardWindow } from './support/keyboard.ts';
 import { holdsFor, poll } from './support/poll.ts';
-import { exitOf, start, stopAll, type Started } from './support/processes.ts';
-import { CHECKPOINT_SCRIPT } from './support/sampleDialogue.ts';
+import { exitOf, stopAll, type Started } from './support/processes.ts';
 import {
-  closeWindow,
-  screenshotColours,
-  screenshotWindow,
-  startXSession,
-  windowOfProcess,
-  type XSession,
-} from './support/x11.ts';
+  makeDesktopHome,
+  startReleaseWindow,
+  type DesktopHome,
+  type ReleaseWindow,
+} from './support/releaseWindow.ts';
+import { CHECKPOINT_SCRIPT } from './support/sampleDialogue.ts';
+import { closeWindow, screenshotWindow } from './support/x11.ts';
 
 // The page's process ended from outside, as a crash or the system's out-of-memory killer ends
 // it: the window loads the page again by itself and offers the dialogue that was in hand. Run
@@ -33,46 +30,25 @@ const GIVEN_UP = 'it failed too often, the page is not loaded again';
 const run = promisify(execFile);
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
-interface Run {
-  xsession: XSession;
+interface Run extends ReleaseWindow {
+  desktop: DesktopHome;
   home: TestHome;
-  runtime: string;
-  program: Started;
-  app: KeyboardWindow;
 }
-let current: Run | undefined;
+let desktop: DesktopHome | undefined;
+let started: ReleaseWindow | undefined;
 
 afterEach(async () => {
   await stopAll();
-  await current?.xsession.close();
-  current?.home.remove();
-  if (current) rmSync(current.runtime, { recursive: true, force: true });
-  current = undefined;
+  await started?.xsession.close();
+  desktop?.remove();
+  desktop = undefined;
+  started = undefined;
 });
 
 async function startProgram(): Promise<Run> {
-  requireBinary(hostBinary);
-  const home = makeTestHome();
-  mkdirSync(home.downloads);
-  livedIn(home);
-  mkdirSync(join(home.home, 'dialogues'));
-  writeFileSync(join(home.home, 'dialogues', 'checkpoint.npd'), CHECKPOINT_SCRIPT);
-  const runtime = mkdtempSync(join(tmpdir(), 'kvx-window-runtime-'));
-  const xsession = await startXSession();
-  const program = start(hostBinary, [], {
-    ...xsession.env,
-    ...home.env,
-    XDG_STATE_HOME: join(home.home, '.local', 'state'),
-    XDG_RUNTIME_DIR: runtime,
-  });
-  const id = await windowOfProcess(xsession, program.pid, WINDOW_TITLE);
-  await poll(
-    'the page to paint',
-    async () => ((await screenshotColours(xsession, id)) > 50 ? true : undefined),
-    { timeoutMs: 30_000, intervalMs: 250 },
-  );
-  current = { xsession, home, runtime, program, app: new KeyboardWindow(xsession, id) };
-  return current;
+  desktop = makeDesktopHome('checkpoint.npd', CHECKPOINT_SCRIPT);
+  started = await startReleaseWindow(desktop);
+  return { ...started, desktop, home: desktop.home };
 }
 
 /** The page processes of our program: WebKit's web processes among its descendants (the
@@ -117,9 +93,9 @@ async function pageText(app: KeyboardWindow): Promise<string> {
 }
 
 /** Opens the checkpoint script through the file dialog and adds "!" to the root's line. */
-async function openAndEdit(app: KeyboardWindow, home: TestHome): Promise<void> {
+async function openAndEdit(app: KeyboardWindow, desktop: DesktopHome): Promise<void> {
   await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
-  await app.pickInDialog(join(home.home, 'dialogues', 'checkpoint.npd'));
+  await app.pickInDialog(desktop.dialogue);
   await pause(1000);
   await app.clickAt(120, 300); // the NPC line, at the top of the left panel
   await app.keys('ctrl+End', 'exclam');
@@ -127,9 +103,9 @@ async function openAndEdit(app: KeyboardWindow, home: TestHome): Promise<void> {
 
 describe('a page process that dies', () => {
   test('comes back within 5 s with the dialogue in hand: resume and export give the same bytes, and the home stays as it was', async () => {
-    const { home, program, app } = await startProgram();
+    const { desktop, home, program, app } = await startProgram();
     const before = snapshotTree(home.home);
-    await openAndEdit(app, home);
+    await openAndEdit(app, desktop);
     const exported = await poll(
       'an export with the edit',
       async () => {
