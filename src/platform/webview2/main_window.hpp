@@ -16,7 +16,7 @@ struct MainWindowEvents {
 
 // Registers the window class (named after the program) and creates the window "main", hidden:
 // the title, a client area of innerWidth x innerHeight logical pixels at the window's DPI, the
-// system's default position, resizable, no minimum size, and the spec's icon in its title bar.
+// system's default position, resizable, no minimum size, and `spec.iconRgba` as its title-bar icon.
 // `events` must outlive the window. Closing it ends the message loop.
 Result<HWND> createMainWindow(const WebWindowSpec& spec, MainWindowEvents& events);
 
