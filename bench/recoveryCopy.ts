@@ -8,14 +8,12 @@
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/recoveryCopy.ts [chromium|webkit|both] [rounds]
 // Figures are noisy on a busy machine: take several rounds.
-import { chromium, type Page } from '@playwright/test';
 import { existsSync } from 'node:fs';
 import { mkdtemp, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
-import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import { openChromiumPage } from './chromiumPage.ts';
 import { openAutomatedWindow, showMenu, waitUntil } from './automatedWindow.ts';
 import { generateDialogue } from './documentInputs.ts';
 
@@ -73,14 +71,7 @@ interface App {
 }
 
 async function startChromium(): Promise<App> {
-  const server = await startPageServer(resolve('dist'));
-  const browser = await chromium.launch(config.use?.launchOptions);
-  const page: Page = await browser.newPage({ viewport: config.use?.viewport ?? null });
-  await page.route(
-    (url) => !url.href.startsWith(server.url),
-    (route) => route.abort('internetdisconnected'),
-  );
-  await page.goto(server.url);
+  const { page, close } = await openChromiumPage();
   return {
     run: (body) => page.evaluate(`(() => { ${body} })()`),
     pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
@@ -89,10 +80,7 @@ async function startChromium(): Promise<App> {
       await page.keyboard.press('x');
     },
     reload: async () => void (await page.reload()),
-    close: async () => {
-      await browser.close();
-      await server.close();
-    },
+    close,
   };
 }
 

@@ -7,13 +7,11 @@
 // in the real window (the automation build, driven through WebKitWebDriver under Xvfb).
 // Build the page (and for `host` the automation build) first, then run:
 //   npx tsx bench/writerTools.ts [chromium|host] [nodes]        (default chromium, 20,000)
-import { chromium, type Page } from '@playwright/test';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import config from '../playwright.config.ts';
+import { join } from 'node:path';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
-import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import { openChromiumPage } from './chromiumPage.ts';
 import { automationBinary } from '../tests/window/support/binaries.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { DRAWING_NOTE_SHOWN } from './openProbe.ts';
@@ -114,24 +112,14 @@ interface App {
 }
 
 async function startChromium(): Promise<App> {
-  const server = await startPageServer(resolve('dist'));
-  const browser = await chromium.launch(config.use?.launchOptions);
-  const page: Page = await browser.newPage({ viewport: config.use?.viewport ?? null });
-  await page.route(
-    (url) => !url.href.startsWith(server.url),
-    (route) => route.abort('internetdisconnected'),
-  );
-  await page.goto(server.url);
+  const { page, close } = await openChromiumPage();
   await page.locator('.menu-button').first().waitFor();
   return {
     run: (body) => page.evaluate(`(() => { ${body} })()`),
     pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
     press: (key, chord) => page.keyboard.press(chord === undefined ? key : `${chord}+${key}`),
     focus: (selector) => page.locator(selector).first().focus(),
-    close: async () => {
-      await browser.close();
-      await server.close();
-    },
+    close,
   };
 }
 
