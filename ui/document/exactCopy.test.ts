@@ -1,11 +1,14 @@
 import { crc32 } from 'node:zlib';
 import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
-import { crc32Utf8 } from './crc32.ts';
+import { Crc32Utf8, crc32Utf8 } from './crc32.ts';
 import { decodeFileBytes } from './files.ts';
-import type { DialogueFile } from './model.ts';
+import type { DialogueFile, DialogueNode } from './model.ts';
+import { NEAREST_PLAIN_FORM } from './plainForm.ts';
 import { writeDialogueScript } from './script.ts';
 import { readScriptContent } from './scriptReader.ts';
+import { writeScriptInSteps } from './scriptWriter.ts';
+import { runSteps } from './steps.ts';
 import { contentOf, fakeFile, fakeNode, fakeOption, readCollecting } from './testDocuments.ts';
 
 const MARK = '/* npd-exact v1 crc32=';
@@ -151,6 +154,110 @@ describe('documents the plain format would change', () => {
   });
 });
 
+/** The exact copy built in one go, the whole JSON and its checksum at once. */
+function oneGoCopy(file: DialogueFile, plainPart: string): string {
+  const json = JSON.stringify({
+    metadata: file.metadata.entries(),
+    rootId: file.rootId,
+    nodes: file.tree.values().map((node) => ({
+      id: node.id,
+      line: node.line,
+      notes: node.notes,
+      is_wtg: node.is_wtg,
+      options: node.options.map((option) => ({
+        playertext: option.playertext,
+        linkto: option.linkto,
+        intcheck:
+          option.intcheck !== null && Number.isFinite(option.intcheck) ? option.intcheck : null,
+        reaction: option.reaction,
+        notes: option.notes,
+      })),
+    })),
+  }).replaceAll('/', '\\u002f');
+  const checksum = crc32(Buffer.from(plainPart + json, 'utf8'))
+    .toString(16)
+    .padStart(8, '0');
+  return `${MARK}${checksum}\n${json}\n*/\n`;
+}
+
+describe('the exact copy, written in steps', () => {
+  const expectSameAsOneGo = (file: DialogueFile) => {
+    const text = writeDialogueScript(file);
+    const plainPart = runSteps(writeScriptInSteps(file, NEAREST_PLAIN_FORM));
+    expect(text.includes(MARK), 'written with an exact copy').toBe(true);
+    expect(text).toBe(plainPart + oneGoCopy(file, plainPart));
+  };
+
+  test.each(HARD_CASES)('%s: the same text as in one go', (_name, file) => {
+    expectSameAsOneGo(file);
+  });
+
+  // Texts with what JSON escapes, "/", pairs and lone halves of surrogates; sizes over
+  // several steps, so pieces meet between nodes of every kind.
+  const odd = fc.string({
+    unit: fc.constantFrom('a', ' ', '"', '/', '\\', '\n', '\r', '*', '\u2028', '\u0000', 'é'),
+  });
+  const oddText = fc.oneof(
+    odd,
+    fc.string({ unit: 'grapheme' }),
+    fc.string({ unit: 'binary' }),
+    fc.constantFrom('*/', '/*', '\ud800', '\udc00x', '😀/😀'),
+  );
+  const option = fc.record({
+    id: fc.constant('o'),
+    playertext: oddText,
+    linkto: oddText,
+    intcheck: fc.oneof(
+      fc.constant(null),
+      fc.integer(),
+      fc.constantFrom(Number.NaN, Infinity, -0, 1.5),
+    ),
+    reaction: oddText,
+    notes: oddText,
+  });
+  const node = (id: string) =>
+    fc.record({
+      id: fc.constant(id),
+      line: oddText,
+      notes: oddText,
+      is_wtg: fc.boolean(),
+      options: fc.array(option, { maxLength: 3 }),
+    });
+  const documents = fc
+    .tuple(
+      fc.nat(700),
+      fc.array(fc.tuple(oddText, oddText), { maxLength: 3 }),
+      fc.array(oddText, { minLength: 1, maxLength: 4 }),
+    )
+    .chain(([size, metadata, ids]) =>
+      fc.tuple(
+        // Ids unique by their number; the first carries "/" and a double quote, so the plain
+        // format always loses something.
+        fc.tuple(
+          ...Array.from({ length: size + 1 }, (_, i) =>
+            node(i === 0 ? 'root/"start"' : `${ids[i % ids.length] ?? ''}#${i}`),
+          ),
+        ),
+        fc.constant(metadata),
+      ),
+    )
+    .map(([nodes, metadata]) => fakeFile(nodes as DialogueNode[], undefined, metadata));
+
+  test('any document that needs it: the same text as in one go', () => {
+    fc.assert(fc.property(documents, expectSameAsOneGo), { numRuns: 30 });
+  });
+
+  test('a large document with "/" and quotes in every line: the same text as in one go', () => {
+    const nodes = Array.from({ length: 3000 }, (_, i) =>
+      fakeNode(`n/${i}`, {
+        line: `Say "${i}" / 😀 \u2028 */ and /* é`,
+        options: [fakeOption({ linkto: `n/${(i + 1) % 3000}`, playertext: 'a/b "c"' })],
+      }),
+    );
+    expectSameAsOneGo(fakeFile(nodes));
+  });
+});
+
 describe('documents the plain format carries', () => {
   test.each([
     ['"*/" in a text', withLine('a */ b')],
@@ -261,5 +368,32 @@ describe('checksum', () => {
 
   test('counts a lone surrogate as U+FFFD', () => {
     expect(crc32Utf8(['a\udc00b', '\ud800'])).toBe(crc32Utf8(['a\ufffdb\ufffd']));
+  });
+
+  test('taken in steps over a long text gives the one-go checksum, pairs cut or not', () => {
+    // Steps of 65,536 characters: the pair or lone half lands on the cut for each offset.
+    for (const at of [65_534, 65_535, 65_536]) {
+      for (const middle of ['😀', '\ud800', '\udc00', '\ud800\ud800\udc00', 'é/']) {
+        const text = 'x'.repeat(at) + middle + 'y'.repeat(70_000);
+        const checksum = new Crc32Utf8();
+        const adding = checksum.addInSteps(text);
+        let steps = 0;
+        while (adding.next().done !== true) steps++;
+        expect(steps).toBeGreaterThan(1);
+        expect(checksum.hex(), `${at} ${escape(middle)}`).toBe(crc32Utf8([text]));
+      }
+    }
+  });
+
+  test('over ranges added one after the other: the checksum of the ranges as parts', () => {
+    fc.assert(
+      fc.property(fc.string({ unit: 'binary' }), fc.nat(), (text, cut) => {
+        const at = cut % (text.length + 1);
+        const checksum = new Crc32Utf8();
+        checksum.add(text, 0, at);
+        checksum.add(text, at);
+        expect(checksum.hex()).toBe(crc32Utf8([text.slice(0, at), text.slice(at)]));
+      }),
+    );
   });
 });

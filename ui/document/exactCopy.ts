@@ -1,6 +1,7 @@
-import { crc32Utf8 } from './crc32.ts';
+import { Crc32Utf8, crc32Utf8 } from './crc32.ts';
 import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode, DialogueOption } from './model.ts';
+import type { Steps } from './steps.ts';
 import { isWhiteSpace } from './textScan.ts';
 
 /**
@@ -31,36 +32,69 @@ interface ExactNode {
   options: ExactOption[];
 }
 
-interface ExactDocument {
-  metadata: [string, string][];
-  rootId: string;
-  nodes: ExactNode[];
+/** How many nodes the exact copy takes between two pauses (a few milliseconds of work). */
+const NODES_PER_STEP = 256;
+
+/**
+ * The exact copy to append to `plainPart` (which ends with a line end); in steps, pausing
+ * while the checksum goes over the plain part and after every NODES_PER_STEP nodes.
+ */
+export function* exactCopyBlockInSteps(file: DialogueFile, plainPart: string): Steps<string> {
+  const checksum = new Crc32Utf8();
+  yield* checksum.addInSteps(plainPart);
+  // The JSON of the whole document, one node after the other: each piece is whole JSON
+  // values, so no surrogate pair is cut between two of them.
+  const pieces: string[] = [];
+  let out = [
+    '{"metadata":',
+    jsonOf(file.metadata.entries()),
+    ',"rootId":',
+    jsonOf(file.rootId),
+    ',"nodes":[',
+  ];
+  const addPiece = () => {
+    const piece = out.join('');
+    checksum.add(piece);
+    pieces.push(piece);
+    out = [];
+  };
+  let count = 0;
+  for (const node of file.tree.values()) {
+    if (count > 0) out.push(',');
+    out.push(jsonOf(exactNode(node)));
+    if (++count % NODES_PER_STEP === 0) {
+      addPiece();
+      yield;
+    }
+  }
+  out.push(']}');
+  addPiece();
+  return `${MARKER}${checksum.hex()}\n${pieces.join('')}\n*/\n`;
 }
 
-/** The exact copy to append to `plainPart` (which ends with a line end). */
-export function exactCopyBlock(file: DialogueFile, plainPart: string): string {
-  const document: ExactDocument = {
-    metadata: file.metadata.entries(),
-    rootId: file.rootId,
-    nodes: file.tree.values().map((node) => ({
-      id: node.id,
-      line: node.line,
-      notes: node.notes,
-      is_wtg: node.is_wtg,
-      options: node.options.map((option) => ({
-        playertext: option.playertext,
-        linkto: option.linkto,
-        intcheck:
-          option.intcheck !== null && Number.isFinite(option.intcheck) ? option.intcheck : null,
-        reaction: option.reaction,
-        notes: option.notes,
-      })),
+function exactNode(node: DialogueNode): ExactNode {
+  return {
+    id: node.id,
+    line: node.line,
+    notes: node.notes,
+    is_wtg: node.is_wtg,
+    options: node.options.map((option) => ({
+      playertext: option.playertext,
+      linkto: option.linkto,
+      intcheck:
+        option.intcheck !== null && Number.isFinite(option.intcheck) ? option.intcheck : null,
+      reaction: option.reaction,
+      notes: option.notes,
     })),
   };
-  // JSON escapes line breaks. With no "/" at all, the JSON can neither end the comment
-  // nor hold the marker line.
-  const json = JSON.stringify(document).replaceAll('/', '\\u002f');
-  return `${MARKER}${crc32Utf8([plainPart, json])}\n${json}\n*/\n`;
+}
+
+/**
+ * JSON escapes line breaks. With no "/" at all, the JSON can neither end the comment nor
+ * hold the marker line.
+ */
+function jsonOf(value: unknown): string {
+  return JSON.stringify(value).replaceAll('/', '\\u002f');
 }
 
 /** What a valid exact copy at the end of `text` says, before response ids are given. */

@@ -1,4 +1,4 @@
-import { exactCopyBlock, exactNodes, readExactCopy } from './exactCopy.ts';
+import { exactCopyBlockInSteps, exactNodes, readExactCopy } from './exactCopy.ts';
 import { KeyedMap, type KeyedMapBuilder } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode } from './model.ts';
 import { nodeIdsAt } from './nodeId.ts';
@@ -92,5 +92,5 @@ export function writeDialogueScript(file: DialogueFile): string {
 export function* writeDialogueScriptInSteps(file: DialogueFile): Steps<string> {
   if (!(yield* plainLosesSomethingInSteps(file))) return yield* writeScriptInSteps(file);
   const plainPart = yield* writeScriptInSteps(file, NEAREST_PLAIN_FORM);
-  return plainPart + exactCopyBlock(file, plainPart);
+  return plainPart + (yield* exactCopyBlockInSteps(file, plainPart));
 }
