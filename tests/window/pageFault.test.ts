@@ -3,7 +3,9 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { afterEach, describe, expect, test } from 'vitest';
+import { generateDialogue } from '../../bench/documentInputs.ts';
 import { cpuTicks, processTree, TICKS_PER_SECOND } from '../../bench/processCpu.ts';
+import { writeDialogueScript } from '../../ui/document/index.ts';
 import { snapshotTree, treeChanges } from './support/folderTree.ts';
 import { processesOf, type TestHome } from './support/home.ts';
 import { KeyboardWindow } from './support/keyboard.ts';
@@ -45,8 +47,8 @@ afterEach(async () => {
   started = undefined;
 });
 
-async function startProgram(): Promise<Run> {
-  desktop = makeDesktopHome('checkpoint.npd', CHECKPOINT_SCRIPT);
+async function startProgram(fileName = 'checkpoint.npd', script = CHECKPOINT_SCRIPT): Promise<Run> {
+  desktop = makeDesktopHome(fileName, script);
   started = await startReleaseWindow(desktop);
   return { ...started, desktop, home: desktop.home };
 }
@@ -92,68 +94,113 @@ async function pageText(app: KeyboardWindow): Promise<string> {
   return stdout;
 }
 
-/** Opens the checkpoint script through the file dialog and adds "!" to the root's line. */
+/**
+ * Opens the script through the file dialog, waits for the editor on its root and adds "!" to the
+ * root's line.
+ */
 async function openAndEdit(app: KeyboardWindow, desktop: DesktopHome): Promise<void> {
   await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
   await app.pickInDialog(desktop.dialogue);
-  await pause(1000);
+  await editorOnRoot(app);
   await app.clickAt(120, 300); // the NPC line, at the top of the left panel
   await app.keys('ctrl+End', 'exclam');
 }
 
+/** Waits until the editor shows the root node (a large document takes seconds to open). */
+async function editorOnRoot(app: KeyboardWindow): Promise<void> {
+  await poll(
+    'the editor on the root node',
+    async () => ((await pageText(app)).includes('Node: root') ? true : undefined),
+    { timeoutMs: 90_000, intervalMs: 500 },
+  );
+}
+
+/** The root's NPC line in a script written by the editor. */
+function rootLine(script: string): string {
+  const line = /^Node "root"\n(?:.*\n){3}NPCText "(.*)"$/m.exec(script)?.[1];
+  if (line === undefined) throw new Error('the script has no root line');
+  return line;
+}
+
+// The copy is taken once edits have paused for a second. From the end of that second to the copy
+// kept, bench/recoveryCopy.ts measured in this window, on two cores busy with other work: about
+// 10 ms for a small script, 1 to 3 s for 20,000 nodes. The page says nothing when it has kept
+// it, so the wait after the export covers the pause and the slowest copy seen, twice over.
+const SIZES = [
+  {
+    size: 'the checkpoint script',
+    fileName: 'checkpoint.npd',
+    script: () => CHECKPOINT_SCRIPT,
+    copyWaitMs: 2000,
+  },
+  {
+    size: '20,000 nodes',
+    fileName: 'outpost.npd',
+    script: () => writeDialogueScript(generateDialogue(20_000)),
+    copyWaitMs: 8000,
+  },
+];
+
 describe('a page process that dies', () => {
-  test('comes back within 5 s with the dialogue in hand: resume and export give the same bytes, and the home stays as it was', async () => {
-    const { desktop, home, program, app } = await startProgram();
-    const before = snapshotTree(home.home);
-    await openAndEdit(app, desktop);
-    const exported = await poll(
-      'an export with the edit',
-      async () => {
-        const text = await app.exportByKeyboard(home.downloads);
-        return text.includes('after dark without papers.!"') ? text : undefined;
-      },
-      { timeoutMs: 60_000, intervalMs: 0 },
-    );
-    await pause(2000);
+  test.each(SIZES)(
+    '$size: comes back within 5 s with the dialogue in hand: resume and export give the same bytes, and the home stays as it was',
+    async ({ fileName, script, copyWaitMs }) => {
+      const opened = script();
+      const { desktop, home, program, app } = await startProgram(fileName, opened);
+      const before = snapshotTree(home.home);
+      await openAndEdit(app, desktop);
+      const edited = `NPCText "${rootLine(opened)}!"\n`;
+      const exported = await poll(
+        'an export with the edit',
+        async () => {
+          const text = await app.exportByKeyboard(home.downloads);
+          return text.includes(edited) ? text : undefined;
+        },
+        { timeoutMs: 60_000, intervalMs: 0 },
+      );
+      await pause(copyWaitMs);
 
-    await killPage(program);
-    const killedAt = Date.now();
-    const text = await poll(
-      'the front page with the recovery line',
-      async () => {
-        const shown = await pageText(app);
-        return shown.includes(RECOVERED) && shown.includes(RESUME) ? shown : undefined;
-      },
-      { timeoutMs: 20_000, intervalMs: 200 },
-    );
-    const seconds = (Date.now() - killedAt) / 1000;
-    console.log(`front page with the recovery line ${seconds.toFixed(1)} s after the kill`);
-    expect(seconds).toBeLessThan(5);
-    // The line stands above the menu.
-    expect(text.indexOf(RECOVERED)).toBeLessThan(text.indexOf(RESUME));
-    expect(program.output()).toContain(
-      "the page's process ended unexpectedly; loading the page again",
-    );
+      await killPage(program);
+      const killedAt = Date.now();
+      const text = await poll(
+        'the front page with the recovery line',
+        async () => {
+          const shown = await pageText(app);
+          return shown.includes(RECOVERED) && shown.includes(RESUME) ? shown : undefined;
+        },
+        { timeoutMs: 20_000, intervalMs: 200 },
+      );
+      const seconds = (Date.now() - killedAt) / 1000;
+      console.log(`front page with the recovery line ${seconds.toFixed(1)} s after the kill`);
+      expect(seconds).toBeLessThan(5);
+      // The line stands above the menu.
+      expect(text.indexOf(RECOVERED)).toBeLessThan(text.indexOf(RESUME));
+      expect(program.output()).toContain(
+        "the page's process ended unexpectedly; loading the page again",
+      );
 
-    await app.clickTitle();
-    await app.keys('Tab', 'Return'); // RESUME DIALOGUE
-    await pause(1000);
-    const again = await app.exportByKeyboard(home.downloads);
-    expect(again).toBe(exported);
+      await app.clickTitle();
+      await app.keys('Tab', 'Return'); // RESUME DIALOGUE
+      await editorOnRoot(app);
+      const again = await app.exportByKeyboard(home.downloads);
+      expect(again).toBe(exported);
 
-    await closeWindow(app.xsession, app.id);
-    expect(await exitOf(program, 15_000)).toBe(0);
-    await poll('the web processes to end', () =>
-      processesOf(home).length === 0 ? true : undefined,
-    );
-    const exports = readdirSync(home.downloads);
-    expect(treeChanges(before, snapshotTree(home.home))).toEqual(
-      [
-        'changed Saved dialogues',
-        ...exports.map((name) => `added ${join('Saved dialogues', name)}`),
-      ].sort(),
-    );
-  });
+      await closeWindow(app.xsession, app.id);
+      expect(await exitOf(program, 15_000)).toBe(0);
+      await poll('the web processes to end', () =>
+        processesOf(home).length === 0 ? true : undefined,
+      );
+      const exports = readdirSync(home.downloads);
+      expect(treeChanges(before, snapshotTree(home.home))).toEqual(
+        [
+          'changed Saved dialogues',
+          ...exports.map((name) => `added ${join('Saved dialogues', name)}`),
+        ].sort(),
+      );
+    },
+    // Opening, exporting twice and resuming 20,000 nodes in a software-painted window.
+    360_000,
+  );
 
   test('four times within a minute ends on a plain message, idle, and closing exits 0', async () => {
     const { xsession, program, app } = await startProgram();
