@@ -20,6 +20,7 @@ add_library(kvx_platform_webview2 STATIC
   src/platform/webview2/environment_options.cpp
   src/platform/webview2/main_window.cpp
   src/platform/webview2/navigation_guard.cpp
+  src/platform/webview2/page_fault_recovery.cpp
   src/platform/webview2/scheme_handler.cpp
   src/platform/webview2/webview2_web_window.cpp)
 # System headers: the SDK's own warnings and pragmas stay out of -Werror. EventToken.h is a shim.

@@ -3,6 +3,7 @@
 #include "../../lib/windows_text.hpp"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kvx::platform::webview2 {
@@ -36,6 +37,10 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
                      proposed->bottom - proposed->top, SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case kPageGaveUpMessage:
+        if (events != nullptr && events->pageGaveUp)
+            events->pageGaveUp();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -123,6 +128,38 @@ Result<HWND> createMainWindow(const WebWindowSpec& spec, MainWindowEvents& event
             SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
     return window;
+}
+
+HWND showPlainMessage(HWND window, std::string_view text) {
+    // A static control breaks lines at CR LF.
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    HWND message =
+        CreateWindowExW(0, L"STATIC", wideFromUtf8(lines).c_str(), WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 0,
+                        0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (message == nullptr)
+        return nullptr;
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                   GetDpiForWindow(window)))
+        if (HFONT font = CreateFontIndirectW(&metrics.lfMessageFont))
+            SendMessageW(message, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    RECT client{};
+    GetClientRect(window, &client);
+    placePlainMessage(message, client);
+    return message;
+}
+
+void placePlainMessage(HWND message, const RECT& client) {
+    const int margin = MulDiv(24, int(GetDpiForWindow(message)), 96);
+    const int top = (client.bottom - client.top) / 3;
+    MoveWindow(message, client.left + margin, client.top + top, (client.right - client.left) - 2 * margin,
+               (client.bottom - client.top) - top - margin, TRUE);
 }
 
 void runMessageLoop() {

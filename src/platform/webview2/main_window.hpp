@@ -4,14 +4,20 @@
 #include "../web_window.hpp"
 
 #include <functional>
+#include <string_view>
 #include <windows.h>
 
 namespace kvx::platform::webview2 {
+
+// Posted to the window when the page has failed too often: the view is closed outside its own
+// event handlers.
+constexpr UINT kPageGaveUpMessage = WM_APP + 1;
 
 // What the window tells the web view's owner.
 struct MainWindowEvents {
     std::function<void(const RECT& client)> resized;
     std::function<void()> focused;
+    std::function<void()> pageGaveUp; // on kPageGaveUpMessage
 };
 
 // Registers the window class (named after the program) and creates the window "main", hidden:
@@ -19,6 +25,14 @@ struct MainWindowEvents {
 // system's default position, resizable, no minimum size, and `spec.iconRgba` as its title-bar icon.
 // `events` must outlive the window. Closing it ends the message loop.
 Result<HWND> createMainWindow(const WebWindowSpec& spec, MainWindowEvents& events);
+
+// A child of `window` that shows `text` (UTF-8, lines split by "\n") centred and wrapped, in the
+// system's message font; for the plain message that replaces a closed view. Place it with
+// placePlainMessage.
+HWND showPlainMessage(HWND window, std::string_view text);
+
+// Fits the message into `client`, with a margin.
+void placePlainMessage(HWND message, const RECT& client);
 
 // Runs the message loop of this thread until the window is destroyed.
 void runMessageLoop();

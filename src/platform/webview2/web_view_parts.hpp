@@ -3,6 +3,7 @@
 // The pieces of the web view's set-up, each a handler or two on the view. The decisions are made
 // by the platform-free rules (navigation_policy, download_target, webview2_rules).
 
+#include "../../lib/page_fault_policy.hpp"
 #include "../../lib/saved_exports.hpp"
 #include "../web_window.hpp"
 #include "com_callback.hpp"
@@ -10,6 +11,7 @@
 #include <WebView2.h>
 #include <filesystem>
 #include <string>
+#include <windows.h>
 
 namespace kvx::platform::webview2 {
 
@@ -29,5 +31,18 @@ struct DownloadsState {
 // Saves downloads into the Downloads folder without asking and without replacing a file; the page
 // hears how each ended (the "kvx-export" event) and may ask to see a saved file's folder.
 HRESULT saveDownloadsToDownloadFolder(ICoreWebView2* view, DownloadsState& state, const WebWindowSpec& spec);
+
+struct PageFaultRecoveryState {
+    std::string programName; // starts the lines on the standard error stream
+    PageFaultPolicy policy;
+    HWND window = nullptr; // told kPageGaveUpMessage once the policy gives up
+    bool gaveUp = false;
+};
+
+// When the page's process exits or stops answering, loads the page again in `view` at once (the
+// page brings its dialogue back from its session storage, which the browser process keeps); when
+// the shared policy gives up, posts kPageGaveUpMessage to `state.window`, whose owner puts the plain
+// message in place of the view. `state` must outlive the view.
+HRESULT reloadAfterPageFaults(ICoreWebView2* view, PageFaultRecoveryState& state);
 
 } // namespace kvx::platform::webview2

@@ -55,7 +55,20 @@ struct Session {
     ComPtr<ICoreWebView2Controller> controller;
     ComPtr<ICoreWebView2> view;
     DownloadsState downloads;
+    PageFaultRecoveryState pageFaults;
+    HWND plainMessage = nullptr; // in place of the view once the page failed too often
     std::optional<Failure> failure;
+
+    // Closes the view for good and shows the plain message in its place, so nothing keeps running.
+    void giveUpOnPage() {
+        if (controller)
+            controller->Close();
+        view.Reset();
+        downloads.view.Reset();
+        controller.Reset();
+        if (plainMessage == nullptr)
+            plainMessage = showPlainMessage(window, pageFaultMessage());
+    }
 
     // Ends the run with `reason` as the start-up failure line.
     void fail(std::string reason) {
@@ -92,6 +105,8 @@ HRESULT configureView(Session& session) {
         result = guardNavigation(session.view.Get(), spec);
     if (SUCCEEDED(result))
         result = saveDownloadsToDownloadFolder(session.view.Get(), session.downloads, spec);
+    if (SUCCEEDED(result))
+        result = reloadAfterPageFaults(session.view.Get(), session.pageFaults);
     if (SUCCEEDED(result) && !spec.documentStartScript.empty())
         result = session.view->AddScriptToExecuteOnDocumentCreated(
             wideFromUtf8(kvx::webview2::ownOriginOnlyScript(spec.documentStartScript, spec.origin)).c_str(),
@@ -163,17 +178,22 @@ Status runWebWindow(const WebWindowSpec& spec) {
             [&session](const RECT& client) {
                 if (session.controller)
                     session.controller->put_Bounds(client);
+                if (session.plainMessage != nullptr)
+                    placePlainMessage(session.plainMessage, client);
             },
         .focused =
             [&session] {
                 if (session.controller)
                     session.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
             },
+        .pageGaveUp = [&session] { session.giveUpOnPage(); },
     };
     const auto window = createMainWindow(spec, events);
     if (!window)
         return window.failure();
     session.window = window.value();
+    session.pageFaults.programName = spec.programName;
+    session.pageFaults.window = session.window;
     session.downloads.folder = downloadsFolder();
 
     const auto dataFolder = makeDataFolder();
