@@ -169,6 +169,12 @@ export function DialogueVisualizer({
     () => (chart !== null && chart.viewBoxRect !== null ? sceneOf(chart) : null),
     [chart],
   );
+  // Zooming and clicks look boxes up in the scene's indexes: built while the writer reads,
+  // each in a task of its own, rather than on the first zoom.
+  useEffect(() => {
+    if (scene === null || !live) return;
+    return afterNextFrame(() => scene.prepareIndexes());
+  }, [scene, live]);
   const near = useItemsNear(
     scene,
     view !== null && area !== null && !view.fitted ? windowRect(view, area) : null,
