@@ -48,6 +48,8 @@ const HALF_HEIGHT = BOX_HEIGHT / 2;
 /** Items gathered into one path. */
 const RUN = 256;
 const CORNER_RADIUS = 4;
+/** Below this share of the chart in view, only what is in view is painted. */
+const LOOK_UP_SHARE = 0.25;
 
 /**
  * Paints the chart as the drawn markup shows it, without the boxes' texts: curves with
@@ -88,9 +90,14 @@ export function* paintFlowPictureInSteps(
   const scale = view.scale * pixelRatio;
   context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
 
+  // Looking up what is in view pays only when little of the chart is; otherwise the canvas
+  // drops what falls outside it for less.
   const shown = visibleRect(view, area);
-  const curves = view.fitted ? null : scene.curvesIn(shown);
-  const boxes = view.fitted ? null : scene.boxesIn(shown);
+  const all = scene.bounds;
+  const lookUp =
+    !view.fitted && shown.width * shown.height < LOOK_UP_SHARE * all.width * all.height;
+  const curves = lookUp ? scene.curvesIn(shown) : null;
+  const boxes = lookUp ? scene.boxesIn(shown) : null;
   const curveCount = curves?.length ?? scene.curveCount;
   const boxCount = boxes?.length ?? scene.boxCount;
   const c = scene.curves;

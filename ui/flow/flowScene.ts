@@ -18,6 +18,8 @@ export interface FlowScene {
   readonly curves: Float64Array;
   readonly boxCount: number;
   readonly curveCount: number;
+  /** The drawing area the boxes take up. */
+  readonly bounds: ViewBoxRect;
   /** Box indexes whose rectangles meet `rect`, in placing order. */
   boxesIn(rect: ViewBoxRect): number[];
   /** Curve indexes whose curve, arrowhead and stroke may meet `rect`, in drawing order. */
@@ -44,10 +46,19 @@ export function sceneOf(chart: FlowChart): FlowScene {
 function buildScene(chart: FlowChart): FlowScene {
   const nodes = chart.layout.nodes;
   const boxes = new Float64Array(nodes.length * 2);
+  let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
   nodes.forEach((node, i) => {
     boxes[2 * i] = node.x;
     boxes[2 * i + 1] = node.y;
+    left = Math.min(left, node.x);
+    right = Math.max(right, node.x + BOX_WIDTH);
+    top = Math.min(top, node.y - BOX_HEIGHT / 2);
+    bottom = Math.max(bottom, node.y + BOX_HEIGHT / 2);
   });
+  const bounds =
+    nodes.length === 0
+      ? { left: 0, top: 0, width: 0, height: 0 }
+      : { left, top, width: right - left, height: bottom - top };
   const curveCount = chart.edgeGroups.reduce((sum, group) => sum + group.length, 0);
   const curves = new Float64Array(curveCount * 4);
   let j = 0;
@@ -101,6 +112,7 @@ function buildScene(chart: FlowChart): FlowScene {
     curves,
     boxCount: nodes.length,
     curveCount,
+    bounds,
     boxesIn: (rect) => search(boxIndex(), rect),
     curvesIn: (rect) => search(curveIndex(), rect),
     boxAt: (x, y) => boxIndex()?.search(x, y, x, y)[0] ?? -1,
