@@ -21,6 +21,7 @@ import { sceneOf, type FlowScene } from './flowScene.ts';
 import {
   KEY_ZOOM_STEP,
   levelOfDetail,
+  textsShow,
   viewBoxAttribute,
   windowRect,
   type FlowDetail,
@@ -31,6 +32,7 @@ import { FlowPicture } from './FlowPicture.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
 import { useChartView } from './useChartView.tsx';
+import { LAYING_OUT, useFirstLayout } from './useFirstLayout.tsx';
 import { WindowedMarkup } from './WindowedMarkup.tsx';
 import './flow.css';
 
@@ -149,16 +151,11 @@ export function DialogueVisualizer({
 }: Props & { retired?: () => void }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
-  // A large chart is laid out in a task of its own after the first frame (the layout of
-  // 20,000 nodes takes a tenth of a second), so the editor beside it shows without waiting.
   const live = retired === undefined;
-  const [laidOut, setLaidOut] = useState(() => tree.size <= GROUP_SIZE);
-  useEffect(() => {
-    if (!laidOut && live) return afterNextFrame(() => setLaidOut(true));
-  }, [laidOut, live]);
+  const first = useFirstLayout(tree, rootId, live);
   const chart = useMemo(
-    () => (laidOut ? chartFor(tree, rootId) : null),
-    [laidOut, chartFor, tree, rootId],
+    () => (first === LAYING_OUT ? null : chartFor(tree, rootId, first ?? undefined)),
+    [first, chartFor, tree, rootId],
   );
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);
@@ -169,9 +166,18 @@ export function DialogueVisualizer({
     () => (chart !== null && chart.viewBoxRect !== null ? sceneOf(chart) : null),
     [chart],
   );
+  // Zooming and clicks look boxes up in the scene's indexes: built while the writer reads,
+  // each in a task of its own, rather than on the first zoom.
+  useEffect(() => {
+    if (scene === null || !live) return;
+    return afterNextFrame(() => scene.prepareIndexes());
+  }, [scene, live]);
   const near = useItemsNear(
     scene,
-    view !== null && area !== null && !view.fitted ? windowRect(view, area) : null,
+    // Only a view whose boxes carry their texts can be markup: below that, nothing is looked up.
+    view !== null && area !== null && !view.fitted && textsShow(view, window.devicePixelRatio)
+      ? windowRect(view, area)
+      : null,
   );
   // Where box texts would leave a mark the chart is markup, as it always was; below, or when
   // too many boxes stand near a zoomed view, one painted picture. Until the drawing has been
