@@ -13,11 +13,11 @@ namespace kvx::platform::webview2 {
 // event handlers.
 constexpr UINT kPageGaveUpMessage = WM_APP + 1;
 
-// What the window tells the web view's owner.
+// What the window tells the web view's owner; each may be left out.
 struct MainWindowEvents {
-    std::function<void(const RECT& client)> resized;
-    std::function<void()> focused;
-    std::function<void()> pageGaveUp; // on kPageGaveUpMessage
+    std::function<void(const RECT& client)> resized{};
+    std::function<void()> focused{};
+    std::function<void()> pageGaveUp{}; // on kPageGaveUpMessage
 };
 
 // Registers the window class (named after the program) and creates the window "main", hidden:

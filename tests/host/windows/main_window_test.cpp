@@ -73,5 +73,38 @@ TEST(MainWindow, TellsItsOwnerOfEachResize) {
     DestroyWindow(window);
 }
 
+TEST(MainWindow, TellsItsOwnerThatThePageGaveUpAndShowsThePlainMessageInItsPlace) {
+    const std::vector<std::uint8_t> icon(32 * 32 * 4, 0);
+    const WebWindowSpec spec = mainSpec(icon);
+    int gaveUp = 0;
+    MainWindowEvents events{.pageGaveUp = [&] { gaveUp++; }};
+    const auto created = createMainWindow(spec, events);
+    ASSERT_TRUE(created) << created.failure().description;
+    HWND window = created.value();
+
+    // Posted from the view's event handler; told once the loop takes it.
+    PostMessageW(window, kPageGaveUpMessage, 0, 0);
+    EXPECT_EQ(gaveUp, 0);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+    EXPECT_EQ(gaveUp, 1);
+
+    HWND shown = showPlainMessage(window, "Failed.\n\nClose this window.");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(GetParent(shown), window);
+    EXPECT_EQ(windowText(shown), L"Failed.\r\n\r\nClose this window.");
+    RECT client{};
+    GetClientRect(window, &client);
+    RECT placed{};
+    GetWindowRect(shown, &placed);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_GT(placed.left, client.left);
+    EXPECT_LT(placed.right, client.right);
+    EXPECT_GT(placed.bottom, placed.top);
+    EXPECT_LE(placed.bottom, client.bottom);
+    DestroyWindow(window);
+}
+
 } // namespace
 } // namespace kvx::platform::webview2
