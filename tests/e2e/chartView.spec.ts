@@ -179,6 +179,57 @@ test('the current node changed while zoomed in is brought into view', async ({ p
   await expect(flowBox(page, 'n100')).toHaveAttribute('aria-current', 'true');
 });
 
+test('the zoom stays through Test Mode, moved only to show the new current node; New and Load start fitted', async ({
+  page,
+}) => {
+  await openLarge(page);
+  const fitted = await fittedViewBox(page);
+  await ctrlWheel(page, await boxCentre(page, 'n550'), -100, 12);
+  await expect(flowBox(page, 'n550')).toBeVisible();
+  const zoomed = (await drawing(page).getAttribute('viewBox'))!;
+  const size = (await flowBox(page, 'n550').locator('rect').boundingBox())!;
+
+  const throughTestMode = async (respond: boolean) => {
+    await button(page, '[ Test Dialogue ]').click();
+    await button(page, 'Start Test').click();
+    if (respond) await page.locator('.player-option-button').first().click();
+    await button(page, 'Exit Test Mode').click();
+  };
+  // Back at the same current node: the view is exactly as left, readable boxes and all.
+  await throughTestMode(false);
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await expect(fitControl(page)).toBeVisible();
+  await expect(drawing(page)).toHaveAttribute('viewBox', zoomed);
+  const again = (await flowBox(page, 'n550').locator('rect').boundingBox())!;
+  expect(again.width).toBeCloseTo(size.width, 0);
+  expect(again.height).toBeCloseTo(size.height, 0);
+  await expect(picture(page)).toHaveCount(0);
+
+  // The test ended on n1, out of sight: the view moves to it, at the same zoom.
+  await throughTestMode(true);
+  await expect(editorTitle(page)).toHaveText('Node: n1');
+  await expect(fitControl(page)).toBeVisible();
+  await expect(flowBox(page, 'n1')).toBeInViewport();
+  const moved = (await flowBox(page, 'n1').locator('rect').boundingBox())!;
+  expect(moved.width).toBeCloseTo(size.width, 0);
+  await expect(drawing(page)).not.toHaveAttribute('viewBox', zoomed);
+
+  // Another document, even the same file loaded again, opens fitted.
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(LARGE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+
+  await ctrlWheel(page, await boxCentre(page, 'n550'), -100, 12);
+  await expect(fitControl(page)).toBeVisible();
+  await button(page, '[ New ]').click();
+  await expect(editorTitle(page)).toHaveText('Node: root');
+  await expect(flowBox(page, 'root')).toBeVisible();
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(drawing(page)).not.toHaveClass(/flow-zoomed/);
+});
+
 for (const [name, zoom] of [
   ['the picture', 0],
   ['a zoomed chart', 12],
