@@ -10,12 +10,24 @@ export interface ChartDriver {
   pressPlus(): Promise<void>;
 }
 
-/** The middle of every box in drawing units, by node id. */
-export type BoxCentres = ReadonlyMap<string, readonly [number, number]>;
+/** The middle of every box in drawing units and its node's number of responses, by node id. */
+export type BoxCentres = ReadonlyMap<
+  string,
+  { readonly x: number; readonly y: number; readonly responses: number }
+>;
 
 export function boxCentres(file: DialogueFile): BoxCentres {
   const layout = layoutDialogueFlow(file.tree, file.rootId);
-  return new Map(layout.nodes.map((node) => [node.id, [node.x + BOX_WIDTH / 2, node.y] as const]));
+  return new Map(
+    layout.nodes.map((node) => [
+      node.id,
+      {
+        x: node.x + BOX_WIDTH / 2,
+        y: node.y,
+        responses: file.tree.get(node.id)?.options.length ?? 0,
+      },
+    ]),
+  );
 }
 
 const DRAWING = "document.querySelector('.visualizer-wrapper svg')";
@@ -45,7 +57,7 @@ export async function aimAtBox(
   const centre = centres.get(id);
   if (centre === undefined) throw new Error(`box ${id} is neither drawn nor in the layout`);
   return driver.run<[number, number]>(
-    `const p = new DOMPoint(${centre[0]}, ${centre[1]}).matrixTransform(${DRAWING}.getScreenCTM());
+    `const p = new DOMPoint(${centre.x}, ${centre.y}).matrixTransform(${DRAWING}.getScreenCTM());
      return [Math.round(p.x), Math.round(p.y)];`,
   );
 }
@@ -56,7 +68,8 @@ const AIMABLE_WIDTH = 8;
 /**
  * Two boxes to click in turn. On markup, `wanted`. On the painted chart the writer zooms in
  * first: the chart is zoomed (by "+", around its middle) until a box is some 8 pixels wide,
- * and the two boxes nearest the middle of the view are taken.
+ * and the two boxes nearest the middle of the view are taken, of nodes with at most one response
+ * (a node with many makes the editor's own work, not the chart's, the bulk of the click).
  */
 export async function clickTargets(
   driver: ChartDriver,
@@ -78,13 +91,13 @@ export async function clickTargets(
      const b = new DOMPoint(r.right, r.bottom).matrixTransform(m);
      return [a.x, a.y, b.x, b.y];`,
   );
-  const middle = [(left + right) / 2, (top + bottom) / 2] as const;
+  const [midX, midY] = [(left + right) / 2, (top + bottom) / 2];
   const near = [...centres]
-    .filter(([, [x, y]]) => x > left && x < right && y > top && y < bottom)
+    .filter(
+      ([, { x, y, responses }]) => responses <= 1 && x > left && x < right && y > top && y < bottom,
+    )
     .sort(
-      ([, a], [, b]) =>
-        Math.hypot(a[0] - middle[0], a[1] - middle[1]) -
-        Math.hypot(b[0] - middle[0], b[1] - middle[1]),
+      ([, a], [, b]) => Math.hypot(a.x - midX, a.y - midY) - Math.hypot(b.x - midX, b.y - midY),
     );
   if (near.length < 2) throw new Error('fewer than two boxes in view to click');
   return [near[0]![0], near[1]![0]];
