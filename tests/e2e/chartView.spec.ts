@@ -5,6 +5,7 @@ import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
 import { generateDocument } from '../../bench/flowDocuments.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { runAxe } from './support/axe.ts';
+import { pressOn, tabTo } from './support/keyboard.ts';
 import { test, expect } from './support/fixtures.ts';
 import { button, editorTitle, flowBox } from './support/views.ts';
 
@@ -12,6 +13,8 @@ import { button, editorTitle, flowBox } from './support/views.ts';
 // 800 x 600, well below the scale where their texts show.
 const LARGE = generateDocument('branching chains', 1000);
 const LAYOUT = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
+// One node after another: a row of boxes far too small for their texts, each with one response.
+const CHAIN = generateDocument('long chain', 1000);
 
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const drawing = (page: Page) => wrapper(page).locator('svg');
@@ -228,6 +231,32 @@ test('the zoom stays through Test Mode, moved only to show the new current node;
   await expect(flowBox(page, 'root')).toBeVisible();
   await expect(fitControl(page)).toHaveCount(0);
   await expect(drawing(page)).not.toHaveClass(/flow-zoomed/);
+});
+
+test('by keyboard alone, the zoom comes back from Test Mode and "[ FIT ]" undoes it', async ({
+  page,
+}) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(CHAIN));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const fitted = await fittedViewBox(page);
+
+  await tabTo(page, chartStop(page));
+  for (let i = 0; i < 8; i++) await page.keyboard.press('+');
+  await expect(fitControl(page)).toBeVisible();
+  const zoomed = (await drawing(page).getAttribute('viewBox'))!;
+  await pressOn(page, button(page, '[ Test Dialogue ]'), 'Shift+Tab');
+  await pressOn(page, button(page, 'Start Test'));
+  await pressOn(page, button(page, 'Exit Test Mode'));
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', zoomed);
+
+  await pressOn(page, fitControl(page));
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(chartStop(page)).toBeFocused();
 });
 
 for (const [name, zoom] of [
