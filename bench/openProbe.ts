@@ -1,6 +1,8 @@
 // The in-page probe of bench/open.ts. Kept as text: the bench runner's transform would add
 // helpers the page lacks. Installed once per page.
 
+import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
+
 /**
  * `window.kvxOpen.begin(expectedChildren, rootTitle)` starts recording: a loop on animation
  * frames and one on 5 ms timers note when each ran, so the longest gap between two of them
@@ -17,6 +19,7 @@ export const DRAWING_NOTE_SHOWN = '.flow-progress:not(.flow-progress-done)';
 export const CHART_PICTURE = '.visualizer-wrapper canvas';
 
 export const OPEN_PROBE = `(() => {
+  ${AFTER_FRAME_SOURCE}
   if (window.kvxOpen) return;
   let s = { running: false };
   const tick = (now) => {
@@ -54,11 +57,7 @@ export const OPEN_PROBE = `(() => {
     const start = event.timeStamp;
     const svg = document.querySelector('.visualizer-wrapper svg');
     s.keyDuringBuild = !svg || (svg.childElementCount !== s.expected && !document.querySelector('${CHART_PICTURE}')) || !!document.querySelector('${DRAWING_NOTE_SHOWN}');
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => { s.keyFrame = performance.now() - start; };
-      channel.port2.postMessage(null);
-    });
+    kvxAfterFrame(() => { s.keyFrame = performance.now() - start; });
   }, true);
   window.kvxOpen = {
     begin(expected, rootTitle) {

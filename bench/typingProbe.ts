@@ -1,5 +1,7 @@
 // The in-page probe shared by the typing benchmarks.
 
+import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
+
 export interface Figures {
   handled: number[];
   painted: number[];
@@ -8,19 +10,16 @@ export interface Figures {
 /**
  * Records, for every key press and every click on a box, how long after the input
  * event was made the page had handled it (React has committed) and had painted the
- * next frame (a task posted from the frame's animation callback runs after its paint).
+ * next frame (the first task after the frame's animation callback: bench/afterFrame.ts).
  * Kept as text: the bench runner's transform would add helpers the page lacks.
  */
 export const INSTALL_PROBE = `(() => {
+  ${AFTER_FRAME_SOURCE}
   window.kvxProbe = { handled: [], painted: [] };
   const measure = (event) => {
     const start = event.timeStamp;
     setTimeout(() => window.kvxProbe.handled.push(performance.now() - start), 0);
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.kvxProbe.painted.push(performance.now() - start);
-      channel.port2.postMessage(null);
-    });
+    kvxAfterFrame(() => window.kvxProbe.painted.push(performance.now() - start));
   };
   document.addEventListener('keydown', measure, true);
   document.addEventListener('click', (event) => {

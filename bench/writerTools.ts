@@ -16,6 +16,7 @@ import { automationBinary } from '../tests/window/support/binaries.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { DRAWING_NOTE_SHOWN } from './openProbe.ts';
 import { median } from './typingProbe.ts';
+import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
 
 const [target = 'chromium', sizeArgument] = process.argv.slice(2);
 if (target !== 'chromium' && target !== 'host') {
@@ -66,6 +67,7 @@ function toolsDocument(size: number): DialogueFile {
 
 // Kept as text: the bench runner's transform would add helpers the page lacks.
 const PROBE = `(() => {
+  ${AFTER_FRAME_SOURCE}
   for (const lines of document.querySelectorAll('.scanline-effect'))
     lines.style.setProperty('display', 'none', 'important');
   if (window.kvxTools) return;
@@ -80,11 +82,7 @@ const PROBE = `(() => {
   document.addEventListener('keydown', (event) => {
     if (!s.running) return;
     const start = event.timeStamp;
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => s.painted.push(performance.now() - start);
-      channel.port2.postMessage(null);
-    });
+    kvxAfterFrame(() => s.painted.push(performance.now() - start));
   }, true);
   window.kvxTools = {
     begin() {

@@ -20,6 +20,7 @@ import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
 import { median } from './typingProbe.ts';
+import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
 
 const env = process.env;
 const SIZES = (env.KVX_ZOOM_SIZES ?? '100,20000,50000').split(',').map(Number);
@@ -30,16 +31,13 @@ const STEPS = 8;
 const CLICKS = 10;
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
-/** Each chosen key, and each click on the chart, to the frame after it (a task posted from the frame's callback). */
+/** Each chosen key, and each click on the chart, to the frame after it (bench/afterFrame.ts). */
 const PROBE = `(() => {
+  ${AFTER_FRAME_SOURCE}
   window.kvxSteps = [];
   const measure = (event) => {
     const start = event.timeStamp;
-    requestAnimationFrame(() => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => window.kvxSteps.push(performance.now() - start);
-      channel.port2.postMessage(null);
-    });
+    kvxAfterFrame(() => window.kvxSteps.push(performance.now() - start));
   };
   document.addEventListener('keydown', (event) => {
     if (['+', '-', '0', 'ArrowRight', 'ArrowLeft'].includes(event.key)) measure(event);

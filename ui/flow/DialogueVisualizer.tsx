@@ -21,6 +21,7 @@ import { sceneOf, type FlowScene } from './flowScene.ts';
 import {
   KEY_ZOOM_STEP,
   levelOfDetail,
+  textsShow,
   viewBoxAttribute,
   windowRect,
   type FlowDetail,
@@ -184,9 +185,18 @@ export function DialogueVisualizer({
     () => (chart !== null && chart.viewBoxRect !== null ? sceneOf(chart) : null),
     [chart],
   );
+  // Zooming and clicks look boxes up in the scene's indexes: built while the writer reads,
+  // each in a task of its own, rather than on the first zoom.
+  useEffect(() => {
+    if (scene === null || !live) return;
+    return afterNextFrame(() => scene.prepareIndexes());
+  }, [scene, live]);
   const near = useItemsNear(
     scene,
-    view !== null && area !== null && !view.fitted ? windowRect(view, area) : null,
+    // Only a view whose boxes carry their texts can be markup: below that, nothing is looked up.
+    view !== null && area !== null && !view.fitted && textsShow(view, window.devicePixelRatio)
+      ? windowRect(view, area)
+      : null,
   );
   // Where box texts would leave a mark the chart is markup, as it always was; below, or when
   // too many boxes stand near a zoomed view, one painted picture. Until the drawing has been

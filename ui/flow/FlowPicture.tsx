@@ -1,7 +1,13 @@
 import { useLayoutEffect, useRef, useState } from 'react';
-import { paintFlowPicture, PICTURE_COLOUR_VARIABLES, type PictureColours } from './flowPicture.ts';
+import type { Steps } from '../document/index.ts';
+import {
+  paintFlowPictureInSteps,
+  PICTURE_COLOUR_VARIABLES,
+  type PictureColours,
+} from './flowPicture.ts';
 import type { FlowScene } from './flowScene.ts';
 import type { AreaSize, FlowView } from './flowViewport.ts';
+import { afterNextFrame } from './useChartBuild.tsx';
 
 interface Props {
   scene: FlowScene;
@@ -11,14 +17,34 @@ interface Props {
   current: number;
 }
 
+/** How long the painting may hold the frame that asks for it; the rest goes to later tasks. */
+const FIRST_SLICE_MS = 12;
+/** How long each later task paints before the page gets its turn again. */
+const SLICE_MS = 30;
+
+/** A finished picture and the view it shows. */
+interface Shown {
+  readonly canvas: HTMLCanvasElement;
+  readonly view: FlowView;
+  readonly ratio: number;
+}
+
 /**
  * The chart painted into one canvas, under the drawing element (which takes the pointer and
  * the keyboard). Sized in device pixels, so a screen of a high pixel ratio gets a sharp
- * picture; painted before the frame that shows it.
+ * picture. A picture that paints quickly is painted before the frame that shows it; a large
+ * one is painted off screen over several tasks, while the last finished picture stands in,
+ * moved and scaled to the new view, so a zoom or pan step shows in its own frame. The first
+ * picture of a chart fills in as it is painted.
  */
 export function FlowPicture({ scene, view, area, current }: Props) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [colours] = useState(themeColours);
+  // The canvas painted off screen, and the last finished picture.
+  const spare = useRef<{ painting: HTMLCanvasElement | null; shown: Shown | null }>({
+    painting: null,
+    shown: null,
+  });
   const ratio = window.devicePixelRatio || 1;
   useLayoutEffect(() => {
     const element = canvas.current;
@@ -28,7 +54,50 @@ export function FlowPicture({ scene, view, area, current }: Props) {
     const height = Math.round(area.height * ratio);
     if (element.width !== width) element.width = width;
     if (element.height !== height) element.height = height;
-    paintFlowPicture(context, scene, view, area, ratio, colours, current);
+    const buffers = spare.current;
+    const target = (buffers.painting ??= document.createElement('canvas'));
+    if (target.width !== width) target.width = width;
+    if (target.height !== height) target.height = height;
+    const targetContext = target.getContext('2d');
+    if (!targetContext) return;
+    const steps = paintFlowPictureInSteps(
+      targetContext,
+      scene,
+      view,
+      area,
+      ratio,
+      colours,
+      current,
+    );
+    const show = (finished: boolean) => {
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.clearRect(0, 0, width, height);
+      context.drawImage(target, 0, 0);
+      if (!finished) return;
+      // The finished picture is kept to stand in for the next; the old one is painted over next.
+      buffers.painting = buffers.shown?.canvas ?? null;
+      buffers.shown = { canvas: target, view, ratio };
+    };
+    if (paintFor(steps, FIRST_SLICE_MS)) {
+      show(true);
+      return;
+    }
+    const standIn = buffers.shown;
+    if (standIn !== null) drawMoved(context, standIn, view, ratio, width, height);
+    else show(false);
+    let cancel = () => {};
+    const next = () => {
+      cancel = afterNextFrame(() => {
+        if (paintFor(steps, SLICE_MS)) {
+          show(true);
+        } else {
+          if (standIn === null) show(false);
+          next();
+        }
+      });
+    };
+    next();
+    return () => cancel();
   }, [scene, view, area, ratio, colours, current]);
   return (
     <canvas
@@ -38,6 +107,41 @@ export function FlowPicture({ scene, view, area, current }: Props) {
       style={{ width: area.width, height: area.height }}
     />
   );
+}
+
+/** Runs `steps` for about `ms`; true when they are done. */
+function paintFor(steps: Steps<void>, ms: number): boolean {
+  const until = performance.now() + ms;
+  for (;;) {
+    if (steps.next().done === true) return true;
+    if (performance.now() >= until) return false;
+  }
+}
+
+/** Draws the picture `shown` where its view lies in `view`: moved and scaled, a little blurred. */
+function drawMoved(
+  context: CanvasRenderingContext2D,
+  shown: Shown,
+  view: FlowView,
+  ratio: number,
+  width: number,
+  height: number,
+) {
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, width, height);
+  if (shown.view.scale === 0 || view.scale === 0) return;
+  // A device pixel of the old picture covers 1 / (old scale x old ratio) drawing units.
+  const factor = (view.scale * ratio) / (shown.view.scale * shown.ratio);
+  context.setTransform(
+    factor,
+    0,
+    0,
+    factor,
+    (shown.view.left - view.left) * view.scale * ratio,
+    (shown.view.top - view.top) * view.scale * ratio,
+  );
+  context.drawImage(shown.canvas, 0, 0);
+  context.setTransform(1, 0, 0, 1, 0, 0);
 }
 
 /** The theme's colours of the chart, read once: the theme does not change while a chart shows. */

@@ -1,3 +1,4 @@
+import { runSteps, type Steps } from '../document/index.ts';
 import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH } from './flowGeometry.ts';
 import type { FlowScene } from './flowScene.ts';
 import { visibleRect, type AreaSize, type FlowView } from './flowViewport.ts';
@@ -47,6 +48,8 @@ const HALF_HEIGHT = BOX_HEIGHT / 2;
 /** Items gathered into one path. */
 const RUN = 256;
 const CORNER_RADIUS = 4;
+/** Below this share of the chart in view, only what is in view is painted. */
+const LOOK_UP_SHARE = 0.25;
 
 /**
  * Paints the chart as the drawn markup shows it, without the boxes' texts: curves with
@@ -65,15 +68,36 @@ export function paintFlowPicture(
   colours: PictureColours,
   current: number,
 ): void {
+  runSteps(paintFlowPictureInSteps(context, scene, view, area, pixelRatio, colours, current));
+}
+
+/**
+ * paintFlowPicture as steps, one path a step, so a large picture can be painted over several
+ * tasks. Nothing else may paint on `context` until the steps are done.
+ */
+export function* paintFlowPictureInSteps(
+  context: PictureContext,
+  scene: FlowScene,
+  view: FlowView,
+  area: AreaSize,
+  pixelRatio: number,
+  colours: PictureColours,
+  current: number,
+): Steps<void> {
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.clearRect(0, 0, area.width * pixelRatio, area.height * pixelRatio);
   if (view.scale === 0) return;
   const scale = view.scale * pixelRatio;
   context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
 
+  // Looking up what is in view pays only when little of the chart is; otherwise the canvas
+  // drops what falls outside it for less.
   const shown = visibleRect(view, area);
-  const curves = view.fitted ? null : scene.curvesIn(shown);
-  const boxes = view.fitted ? null : scene.boxesIn(shown);
+  const all = scene.bounds;
+  const lookUp =
+    !view.fitted && shown.width * shown.height < LOOK_UP_SHARE * all.width * all.height;
+  const curves = lookUp ? scene.curvesIn(shown) : null;
+  const boxes = lookUp ? scene.boxesIn(shown) : null;
   const curveCount = curves?.length ?? scene.curveCount;
   const boxCount = boxes?.length ?? scene.boxCount;
   const c = scene.curves;
@@ -94,6 +118,7 @@ export function paintFlowPicture(
       context.bezierCurveTo(x1 + CURVE_REACH, y1, x2 - CURVE_REACH, y2, x2, y2);
     }
     context.stroke();
+    yield;
   }
   // Every curve ends heading right (its last control point lies straight left of its end),
   // so every arrowhead points right.
@@ -110,6 +135,7 @@ export function paintFlowPicture(
       context.closePath();
     }
     context.fill();
+    yield;
   }
 
   const b = scene.boxes;
@@ -117,7 +143,7 @@ export function paintFlowPicture(
   // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
   // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
   const rounded = CORNER_RADIUS * scale >= 0.5;
-  const paintBoxes = (indexes: readonly number[], fill: string, line: string) => {
+  function* paintBoxes(indexes: readonly number[], fill: string, line: string): Steps<void> {
     for (let from = 0; from < indexes.length; from += RUN) {
       context.beginPath();
       for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
@@ -131,8 +157,9 @@ export function paintFlowPicture(
       context.fill();
       context.strokeStyle = line;
       context.stroke();
+      yield;
     }
-  };
+  }
   const others: number[] = [];
   let currentShown = false;
   for (let k = 0; k < boxCount; k++) {
@@ -140,6 +167,6 @@ export function paintFlowPicture(
     if (i === current) currentShown = true;
     else others.push(i);
   }
-  paintBoxes(others, colours.fill, colours.line);
-  if (currentShown) paintBoxes([current], colours.currentFill, colours.accent);
+  yield* paintBoxes(others, colours.fill, colours.line);
+  if (currentShown) yield* paintBoxes([current], colours.currentFill, colours.accent);
 }

@@ -18,12 +18,16 @@ export interface FlowScene {
   readonly curves: Float64Array;
   readonly boxCount: number;
   readonly curveCount: number;
+  /** The drawing area the boxes take up. */
+  readonly bounds: ViewBoxRect;
   /** Box indexes whose rectangles meet `rect`, in placing order. */
   boxesIn(rect: ViewBoxRect): number[];
   /** Curve indexes whose curve, arrowhead and stroke may meet `rect`, in drawing order. */
   curvesIn(rect: ViewBoxRect): number[];
   /** The box under a drawing point, or -1. */
   boxAt(x: number, y: number): number;
+  /** Builds the spatial indexes now rather than on first use (they are built once). */
+  prepareIndexes(): void;
 }
 
 const scenes = new WeakMap<readonly number[], FlowScene>();
@@ -42,33 +46,60 @@ export function sceneOf(chart: FlowChart): FlowScene {
 function buildScene(chart: FlowChart): FlowScene {
   const nodes = chart.layout.nodes;
   const boxes = new Float64Array(nodes.length * 2);
-  const boxIndex = nodes.length > 0 ? new Flatbush(nodes.length) : null;
+  let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
   nodes.forEach((node, i) => {
     boxes[2 * i] = node.x;
     boxes[2 * i + 1] = node.y;
-    const top = node.y - BOX_HEIGHT / 2;
-    boxIndex?.add(node.x, top, node.x + BOX_WIDTH, top + BOX_HEIGHT);
+    left = Math.min(left, node.x);
+    right = Math.max(right, node.x + BOX_WIDTH);
+    top = Math.min(top, node.y - BOX_HEIGHT / 2);
+    bottom = Math.max(bottom, node.y + BOX_HEIGHT / 2);
   });
-  boxIndex?.finish();
-
+  const bounds =
+    nodes.length === 0
+      ? { left: 0, top: 0, width: 0, height: 0 }
+      : { left, top, width: right - left, height: bottom - top };
   const curveCount = chart.edgeGroups.reduce((sum, group) => sum + group.length, 0);
   const curves = new Float64Array(curveCount * 4);
-  const curveIndex = curveCount > 0 ? new Flatbush(curveCount) : null;
   let j = 0;
   for (const group of chart.edgeGroups) {
     for (const { x1, y1, x2, y2 } of group) {
-      curves.set([x1, y1, x2, y2], 4 * j);
+      curves[4 * j] = x1;
+      curves[4 * j + 1] = y1;
+      curves[4 * j + 2] = x2;
+      curves[4 * j + 3] = y2;
+      j++;
+    }
+  }
+
+  // The indexes are built on first use: the whole chart, as it first shows, needs neither,
+  // and at 20,000 boxes they cost the page a tenth of a second.
+  const boxIndex = lazily(() => {
+    if (nodes.length === 0) return null;
+    const index = new Flatbush(nodes.length);
+    for (let i = 0; i < nodes.length; i++) {
+      const top = boxes[2 * i + 1]! - BOX_HEIGHT / 2;
+      index.add(boxes[2 * i]!, top, boxes[2 * i]! + BOX_WIDTH, top + BOX_HEIGHT);
+    }
+    index.finish();
+    return index;
+  });
+  const curveIndex = lazily(() => {
+    if (curveCount === 0) return null;
+    const index = new Flatbush(curveCount);
+    for (let k = 0; k < 4 * curveCount; k += 4) {
+      const [x1, y1, x2, y2] = [curves[k]!, curves[k + 1]!, curves[k + 2]!, curves[k + 3]!];
       // A Bézier curve stays inside the hull of its four points.
-      curveIndex?.add(
+      index.add(
         Math.min(x1, x2 - CURVE_REACH, x2 - ARROW_BACK) - HALF_STROKE,
         Math.min(y1, y2 - ARROW_HALF) - HALF_STROKE,
         Math.max(x1 + CURVE_REACH, x2 + ARROW_ON) + HALF_STROKE,
         Math.max(y1, y2 + ARROW_HALF) + HALF_STROKE,
       );
-      j++;
     }
-  }
-  curveIndex?.finish();
+    index.finish();
+    return index;
+  });
 
   const search = (index: Flatbush | null, rect: ViewBoxRect) =>
     index === null
@@ -81,8 +112,18 @@ function buildScene(chart: FlowChart): FlowScene {
     curves,
     boxCount: nodes.length,
     curveCount,
-    boxesIn: (rect) => search(boxIndex, rect),
-    curvesIn: (rect) => search(curveIndex, rect),
-    boxAt: (x, y) => boxIndex?.search(x, y, x, y)[0] ?? -1,
+    bounds,
+    boxesIn: (rect) => search(boxIndex(), rect),
+    curvesIn: (rect) => search(curveIndex(), rect),
+    boxAt: (x, y) => boxIndex()?.search(x, y, x, y)[0] ?? -1,
+    prepareIndexes: () => {
+      boxIndex();
+      curveIndex();
+    },
   };
+}
+
+function lazily<T>(make: () => T): () => T {
+  let made: { value: T } | undefined;
+  return () => (made ??= { value: make() }).value;
 }

@@ -182,8 +182,13 @@ export function levelOfDetail(
   devicePixelRatio: number,
   boxesNearView: number,
 ): FlowDetail {
-  if (!boxTextDrawn(view.scale * devicePixelRatio)) return 'picture';
+  if (!textsShow(view, devicePixelRatio)) return 'picture';
   return view.fitted || boxesNearView <= MARKUP_LIMIT ? 'markup' : 'picture';
+}
+
+/** True when `view` is close enough for the boxes' texts to leave a mark. */
+export function textsShow(view: FlowView, devicePixelRatio: number): boolean {
+  return boxTextDrawn(view.scale * devicePixelRatio);
 }
 
 /** The zoom factor of a wheel turn of `deltaY` pixels: 100 pixels (one notch) zoom by about a fifth. */
