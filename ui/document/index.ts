@@ -42,6 +42,6 @@ export {
 export type { ReadOptions, SlicedReadOptions } from './script.ts';
 export { PLACEHOLDER_LINE } from './placeholders.ts';
 export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts';
-export { runInSlices, runSteps } from './steps.ts';
+export { runInSlices, runSteps, whileWanted } from './steps.ts';
 export type { SliceOptions, Steps } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';

@@ -38,3 +38,13 @@ export async function runInSlices<T>(steps: Steps<T>, options: SliceOptions = {}
     }
   }
 }
+
+/** `steps`, given up (undefined) at the first step after `stillWanted` turns false. */
+export function* whileWanted<T>(steps: Steps<T>, stillWanted: () => boolean): Steps<T | undefined> {
+  for (;;) {
+    const step = steps.next();
+    if (step.done === true) return step.value;
+    if (!stillWanted()) return undefined;
+    yield;
+  }
+}

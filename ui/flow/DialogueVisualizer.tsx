@@ -32,6 +32,7 @@ import { FlowPicture } from './FlowPicture.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
 import { createViewMemory, useChartView, type ViewMemory } from './useChartView.tsx';
+import { LAYING_OUT, useFirstLayout } from './useFirstLayout.tsx';
 import { WindowedMarkup } from './WindowedMarkup.tsx';
 import './flow.css';
 
@@ -165,16 +166,11 @@ export function DialogueVisualizer({
 }: Props & { retired?: () => void; viewMemory?: ViewMemory }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
-  // A large chart is laid out in a task of its own after the first frame (the layout of
-  // 20,000 nodes takes a tenth of a second), so the editor beside it shows without waiting.
   const live = retired === undefined;
-  const [laidOut, setLaidOut] = useState(() => tree.size <= GROUP_SIZE);
-  useEffect(() => {
-    if (!laidOut && live) return afterNextFrame(() => setLaidOut(true));
-  }, [laidOut, live]);
+  const first = useFirstLayout(tree, rootId, live);
   const chart = useMemo(
-    () => (laidOut ? chartFor(tree, rootId) : null),
-    [laidOut, chartFor, tree, rootId],
+    () => (first === LAYING_OUT ? null : chartFor(tree, rootId, first ?? undefined)),
+    [first, chartFor, tree, rootId],
   );
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);

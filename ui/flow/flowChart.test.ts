@@ -65,6 +65,17 @@ describe('createFlowChartCache', () => {
     expect(layOut).toHaveBeenCalledTimes(3);
   });
 
+  test('a chart started from a layout made beforehand keeps its boxes and lays out nothing more', () => {
+    const made = layoutDialogueFlow(file.tree, 'root');
+    const layOut = vi.fn(layoutDialogueFlow);
+    const edited = updateNodeField(file, 'leaf3', 'line', 'typed meanwhile');
+    const chart = createFlowChartCache(layOut)(edited.tree, 'root', made);
+    // Relinked to the tree in hand: the typed line shows, every other box is the one made.
+    expect(chart.layout.nodes[4]!.data.line).toBe('typed meanwhile');
+    expect(chart.layout.nodes.filter((node, i) => node !== made.nodes[i])).toHaveLength(1);
+    expect(chart.layout.edgeEnds).toBe(made.edgeEnds);
+  });
+
   test('a typed character renews one box group and no edge group', () => {
     const chartFor = createFlowChartCache();
     const before = chartFor(file.tree, 'root');

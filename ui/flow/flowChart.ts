@@ -141,7 +141,12 @@ function sameItems<T>(group: readonly T[], items: readonly T[], start: number, e
   return true;
 }
 
-export type FlowChartSource = (tree: NodeMap, rootId: string | undefined) => FlowChart;
+export type FlowChartSource = (
+  tree: NodeMap,
+  rootId: string | undefined,
+  /** A layout of this or an earlier tree to start from, when there is no chart yet. */
+  startFrom?: FlowLayout,
+) => FlowChart;
 
 /**
  * Remembers the last chart: the same node map and root give the same chart without
@@ -151,9 +156,9 @@ export function createFlowChartCache(layOut = layoutDialogueFlow): FlowChartSour
   let lastTree: NodeMap | undefined;
   let lastRootId: string | undefined;
   let last: FlowChart | undefined;
-  return (tree, rootId) => {
+  return (tree, rootId, startFrom) => {
     if (last !== undefined && tree === lastTree && rootId === lastRootId) return last;
-    last = buildFlowChart(layOut(tree, rootId, last?.layout), last);
+    last = buildFlowChart(layOut(tree, rootId, last?.layout ?? startFrom), last);
     lastTree = tree;
     lastRootId = rootId;
     return last;

@@ -10,7 +10,12 @@ import {
 } from '../document/index.ts';
 import { flowViewBoxRect, viewBoxText } from './flowGeometry.ts';
 import { fakeNode, fakeTree } from './flowTestData.ts';
-import { layoutDialogueFlow, type FlowEdge, type FlowNode } from './layoutDialogueFlow.ts';
+import {
+  layoutDialogueFlow,
+  layoutDialogueFlowInSteps,
+  type FlowEdge,
+  type FlowNode,
+} from './layoutDialogueFlow.ts';
 
 const positions = (nodes: readonly FlowNode[]) => nodes.map((n) => [n.id, n.x, n.y]);
 const edgeIds = (edges: readonly FlowEdge[]) => edges.map((e) => e.id);
@@ -185,6 +190,22 @@ describe('layoutDialogueFlow on long chains', () => {
     expect(layout.edges).toHaveLength(length);
     expect(layout.nodes[length - 1]).toMatchObject({ id: `n${length - 1}`, x: 29_999_700, y: 0 });
     expect(layout.edges[length - 1]!.id).toBe(`n${length - 1}-n0`);
+  });
+
+  test('laid out in steps, pausing now and then, it is the same layout', () => {
+    const pairs: [string, DialogueNode][] = [];
+    for (let i = 0; i < 10_000; i++) {
+      pairs.push([`n${i}`, fakeNode(`n${i}`, i + 1 < 10_000 ? [`n${i + 1}`, 'n0'] : [])]);
+    }
+    const tree = KeyedMap.from(pairs);
+    const steps = layoutDialogueFlowInSteps(tree, 'n0');
+    let pauses = 0;
+    let step = steps.next();
+    for (; step.done !== true; step = steps.next()) pauses++;
+    expect(pauses).toBeGreaterThan(3);
+    const whole = layoutDialogueFlow(tree, 'n0');
+    expect(positions(step.value.nodes)).toEqual(positions(whole.nodes));
+    expect(step.value.edgeEnds).toEqual(whole.edgeEnds);
   });
 });
 

@@ -1,4 +1,4 @@
-import type { DialogueNode, NodeMap } from '../document/index.ts';
+import { runSteps, type DialogueNode, type NodeMap, type Steps } from '../document/index.ts';
 
 export const BOX_WIDTH = 200;
 export const BOX_HEIGHT = 100;
@@ -71,6 +71,18 @@ export function layoutDialogueFlow(
   rootId: string | undefined,
   previous?: FlowLayout,
 ): FlowLayout {
+  return runSteps(layoutDialogueFlowInSteps(tree, rootId, previous));
+}
+
+/** Nodes walked or placed between two pauses of the layout in steps. */
+const NODES_PER_STEP = 2048;
+
+/** layoutDialogueFlow as steps, so a large chart can be laid out over several tasks. */
+export function* layoutDialogueFlowInSteps(
+  tree: NodeMap,
+  rootId: string | undefined,
+  previous?: FlowLayout,
+): Steps<FlowLayout> {
   if (rootId === undefined || rootId === '') return EMPTY_FLOW_LAYOUT;
   const root = tree.get(rootId);
   if (root === undefined) return EMPTY_FLOW_LAYOUT;
@@ -108,7 +120,8 @@ export function layoutDialogueFlow(
   };
 
   place(rootId, root, 0);
-  while (stackPlaces.length > 0) {
+  for (let walked = 1; stackPlaces.length > 0; walked++) {
+    if (walked % NODES_PER_STEP === 0) yield;
     const top = stackPlaces.length - 1;
     const source = stackPlaces[top]!;
     const options = placedNodes[source]!.options;
@@ -141,6 +154,7 @@ export function layoutDialogueFlow(
   const previousNodes = previous?.nodes;
   const nodes: FlowNode[] = new Array<FlowNode>(placedNodes.length);
   for (let i = 0; i < placedNodes.length; i++) {
+    if (i % NODES_PER_STEP === NODES_PER_STEP - 1) yield;
     const id = placedIds[i]!;
     const data = placedNodes[i]!;
     const column = placedColumns[i]!;

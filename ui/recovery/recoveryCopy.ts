@@ -3,8 +3,8 @@ import {
   runInSlices,
   writeDialogueScriptInSteps,
   type DialogueFile,
+  whileWanted,
   type SliceOptions,
-  type Steps,
 } from '../document/index.ts';
 import { packText, unpackText } from './packedText.ts';
 
@@ -76,16 +76,6 @@ export async function writeRecoveryRecord(
   if (packed === undefined) return undefined;
   const header = { history: inHand.history, view: inHand.view, encoding: packed.encoding };
   return `${FIRST_LINE}\n${JSON.stringify(header)}\n${packed.base64}`;
-}
-
-/** `steps`, given up (undefined) at the first step after `stillWanted` turns false. */
-function* whileWanted<T>(steps: Steps<T>, stillWanted: () => boolean): Steps<T | undefined> {
-  for (;;) {
-    const step = steps.next();
-    if (step.done === true) return step.value;
-    if (!stillWanted()) return undefined;
-    yield;
-  }
 }
 
 /** The record that says a dialogue was in hand but could not be kept. */
