@@ -171,6 +171,37 @@ test('the keyboard walks the graph from one tab stop, the live region says where
   expect(ring.x + ring.width).toBeLessThanOrEqual(area.x + area.width + 10);
 });
 
+test("the heading row's controls cover neither the heading nor each other, fitted or zoomed, narrow or wide", async ({
+  page,
+}) => {
+  const overlaps = () =>
+    wrapper(page).evaluate((chart) => {
+      const heading = chart.querySelector('h3')!;
+      const text = document.createRange();
+      text.selectNodeContents(heading);
+      const rects = [
+        text.getBoundingClientRect(),
+        ...[...chart.querySelectorAll('.flow-heading-controls button')].map((b) =>
+          b.getBoundingClientRect(),
+        ),
+      ];
+      const meet = (a: DOMRect, b: DOMRect) =>
+        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      return rects.flatMap((a, i) => rects.slice(i + 1).filter((b) => meet(a, b))).length;
+    });
+  for (const width of [800, 1280]) {
+    await page.setViewportSize({ width, height: width === 800 ? 600 : 1000 });
+    await page.goto('/');
+    await button(page, '[ NEW DIALOGUE ]').click();
+    await expect(button(page, '[ FIND ]')).toBeVisible();
+    expect(await overlaps()).toBe(0);
+    await chartStop(page).focus();
+    await page.keyboard.press('+');
+    await expect(fitControl(page)).toBeVisible();
+    expect(await overlaps()).toBe(0);
+  }
+});
+
 test('the current node changed while zoomed in is brought into view', async ({ page }) => {
   await openLarge(page);
   await ctrlWheel(page, await boxCentre(page, 'n0'), -100, 12);
