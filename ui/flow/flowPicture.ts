@@ -59,16 +59,8 @@ const LOOK_UP_SHARE = 0.25;
  * a few hundred, which looks the same as painting them one by one: boxes never overlap, and
  * all curves share one colour.
  */
-export function paintFlowPicture(
-  context: PictureContext,
-  scene: FlowScene,
-  view: FlowView,
-  area: AreaSize,
-  pixelRatio: number,
-  colours: PictureColours,
-  current: number,
-): void {
-  runSteps(paintFlowPictureInSteps(context, scene, view, area, pixelRatio, colours, current));
+export function paintFlowPicture(...paint: Parameters<typeof paintFlowPictureInSteps>): void {
+  runSteps(paintFlowPictureInSteps(...paint));
 }
 
 /**
