@@ -1,17 +1,28 @@
 // How fast the editor answers with a large document on screen, in headless Chromium:
 // the time from a key press in the NPC line to the next painted frame, and from a click
 // on a flow chart box to the frame that shows the new marking; for a generated
-// 5,000-node document beside the default document.
+// document (5,000 nodes unless given) beside the default document. Where the large chart is
+// painted as one picture, the clicks go to boxes of the picture zoomed in until they are some
+// 8 pixels wide (see chartAim.ts).
 // Build the page first, then run:
-//   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typing.ts
+//   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typing.ts [nodes]
 import { chromium, type Browser, type Page } from '@playwright/test';
 import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
+import {
+  aimAtBox,
+  boxCentres,
+  CHART_DONE,
+  clickTargets,
+  MARKUP_SHOWN,
+  type BoxCentres,
+  type ChartDriver,
+} from './chartAim.ts';
 import { generateDocument } from './flowDocuments.ts';
 import { INSTALL_PROBE, printTypingTable, type Figures, type TypingRun } from './typingProbe.ts';
 
-const LARGE_SIZE = 5_000;
+const LARGE_SIZE = Number(process.argv[2] ?? 5_000);
 const KEY_PRESSES = 40;
 const CLICKS = 20;
 /** Pause between inputs, so that each one meets an idle page like a typist's would. */
@@ -48,21 +59,26 @@ async function openDocument(browser: Browser, url: string, script: string | null
   return page;
 }
 
+const driverOf = (page: Page): ChartDriver => ({
+  run: (body) => page.evaluate(`(() => { ${body} })()`),
+  pressPlus: () => page.keyboard.press('+'),
+});
+
 /** Clicks the middle of a box with the mouse, as a user would. */
-async function clickBox(page: Page, id: string) {
-  const rect = await page
-    .locator(`g.flow-node[aria-label$="ID: ${id}"]`)
-    .locator('rect')
-    .boundingBox();
-  if (rect === null) throw new Error(`box ${id} is not drawn`);
-  await page.mouse.click(rect.x + rect.width / 2, rect.y + rect.height / 2);
+async function clickBox(page: Page, centres: BoxCentres, id: string) {
+  const [x, y] = await aimAtBox(driverOf(page), centres, id);
+  await page.mouse.click(x, y);
 }
 
-async function measureClicks(page: Page, ids: readonly [string, string]): Promise<Figures> {
+async function measureClicks(
+  page: Page,
+  centres: BoxCentres,
+  ids: readonly [string, string],
+): Promise<Figures> {
   await takeFigures(page);
   for (let i = 0; i < CLICKS; i++) {
     const id = ids[i % 2]!;
-    await clickBox(page, id);
+    await clickBox(page, centres, id);
     await page
       .locator('.dialogue-editor h3')
       .filter({ hasText: `Node: ${id}` })
@@ -83,7 +99,9 @@ async function measureTyping(page: Page, currentId: string): Promise<Figures> {
     await settle(page);
   }
   const figures = await takeFigures(page);
-  // The last key must have reached the box of the node being typed into.
+  // The last key must have reached the box of the node being typed into; a painted chart
+  // shows no texts to check.
+  if (!(await driverOf(page).run<boolean>(MARKUP_SHOWN))) return figures;
   const preview = page.locator(`g.flow-node[aria-label$="ID: ${currentId}"] .node-line`);
   const text = (await line.inputValue()).slice(0, 50);
   if (!(await preview.textContent())?.startsWith(text.slice(0, 40))) {
@@ -100,7 +118,11 @@ const pooled = (runs: Figures[]): Figures => ({
   painted: runs.flatMap((run) => run.painted),
 });
 
-async function measureSmall(browser: Browser, url: string): Promise<TypingRun> {
+async function measureSmall(
+  browser: Browser,
+  url: string,
+  centres: BoxCentres,
+): Promise<TypingRun> {
   // The default document, plus two responses so there is a box to click.
   const small = await openDocument(browser, url, null);
   await small.evaluate(INSTALL_PROBE);
@@ -111,21 +133,37 @@ async function measureSmall(browser: Browser, url: string): Promise<TypingRun> {
     .evaluateAll((boxes) =>
       boxes.slice(1).map((box) => box.getAttribute('aria-label')!.split('ID: ').pop()!),
     );
-  const clicks = await measureClicks(small, [leaves[0]!, leaves[1]!]);
+  const clicks = await measureClicks(small, centres, [leaves[0]!, leaves[1]!]);
   await small.close();
   return { typing, clicks };
 }
 
-async function measureLarge(browser: Browser, url: string, script: string): Promise<TypingRun> {
+async function measureLarge(
+  browser: Browser,
+  url: string,
+  script: string,
+  centres: BoxCentres,
+): Promise<TypingRun> {
   const large = await openDocument(browser, url, script);
+  await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n0' }).waitFor();
+  await large.waitForFunction(CHART_DONE, undefined, { timeout: 300_000 });
   await large.evaluate(INSTALL_PROBE);
   const boxCount = await large.locator('g.flow-node').count();
-  if (boxCount !== LARGE_SIZE) throw new Error(`expected ${LARGE_SIZE} boxes, saw ${boxCount}`);
+  if (boxCount !== 0 && boxCount !== LARGE_SIZE) {
+    throw new Error(`expected ${LARGE_SIZE} boxes or the picture, saw ${boxCount} boxes`);
+  }
   // Two boxes far apart in the walk; typing goes into one in the middle of the chart.
-  const clicks = await measureClicks(large, ['n2550', 'n4999']);
-  await clickBox(large, 'n2550');
-  await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n2550' }).waitFor();
-  const typing = await measureTyping(large, 'n2550');
+  const ids = await clickTargets(driverOf(large), centres, [
+    `n${Math.floor(LARGE_SIZE * 0.51)}`,
+    `n${LARGE_SIZE - 1}`,
+  ]);
+  const clicks = await measureClicks(large, centres, ids);
+  await clickBox(large, centres, ids[0]);
+  await large
+    .locator('.dialogue-editor h3')
+    .filter({ hasText: `Node: ${ids[0]}` })
+    .waitFor();
+  const typing = await measureTyping(large, ids[0]);
   await large.close();
   return { typing, clicks };
 }
@@ -137,12 +175,14 @@ async function main() {
     args: config.use?.launchOptions?.args ?? [],
   });
   try {
-    const script = writeDialogueScript(generateDocument('branching chains', LARGE_SIZE));
+    const file = generateDocument('branching chains', LARGE_SIZE);
+    const script = writeDialogueScript(file);
+    const centres = boxCentres(file);
     const small: TypingRun[] = [];
     const large: TypingRun[] = [];
     for (let round = 0; round < ROUNDS; round++) {
-      small.push(await measureSmall(browser, server.url));
-      large.push(await measureLarge(browser, server.url, script));
+      small.push(await measureSmall(browser, server.url, centres));
+      large.push(await measureLarge(browser, server.url, script, centres));
     }
     const pool = (runs: TypingRun[]): TypingRun => ({
       typing: pooled(runs.map((run) => run.typing)),

@@ -2,7 +2,9 @@
 // WebKitWebDriver under a private X server: either WebKitGTK's MiniBrowser showing the page from
 // a local server, or the real program (its automation build, which renders like the release
 // build, the page built in). Key presses and clicks come from the driver as real input, and the
-// page measures from the input event to the frame after it, as in the Chromium bench.
+// page measures from the input event to the frame after it, as in the Chromium bench. Where the
+// large chart is painted as one picture, the clicks go to boxes of the picture zoomed in until
+// they are some 8 pixels wide (see chartAim.ts).
 // Build the page (and for `host` the automation build) first, then run:
 //   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typingWebkit.ts
 //   npx tsx bench/typingWebkit.ts host [nodes]     (default 10,000; KVX_AUTOMATION_BINARY picks the build)
@@ -15,6 +17,14 @@ import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { Session, startDriver } from '../tests/window/support/webdriver.ts';
 import { automationBinary, requireBinary } from '../tests/window/support/binaries.ts';
 import { START_PAGE } from '../tests/window/support/page.ts';
+import {
+  aimAtBox,
+  boxCentres,
+  CHART_DONE,
+  clickTargets,
+  type BoxCentres,
+  type ChartDriver,
+} from './chartAim.ts';
 import { generateDocument } from './flowDocuments.ts';
 import { INSTALL_PROBE, printTypingTable, type Figures } from './typingProbe.ts';
 
@@ -43,16 +53,32 @@ async function waitFor(session: Session, script: string, what: string, timeoutMs
   throw new Error(`timed out waiting for ${what}`);
 }
 
-const currentNodeIs = (id: string) =>
-  `return document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)};`;
+/** A script expression: true while node `id` is the current one. */
+const isCurrent = (id: string) =>
+  `document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)}`;
+const currentNodeIs = (id: string) => `return ${isCurrent(id)};`;
+
+const driverOf = (session: Session): ChartDriver => ({
+  run: (body) => session.execute(body),
+  pressPlus: async () => {
+    await session.command('POST', '/actions', {
+      actions: [
+        {
+          type: 'key',
+          id: 'keyboard',
+          actions: [
+            { type: 'keyDown', value: '+' },
+            { type: 'keyUp', value: '+' },
+          ],
+        },
+      ],
+    });
+  },
+});
 
 /** A real click, pressed and released on the middle of the box as drawn. */
-async function clickBox(session: Session, id: string) {
-  const [x, y] = await session.execute<[number, number]>(
-    `const r = document.querySelector(\`g.flow-node[aria-label$="ID: \${arguments[0]}"] rect\`).getBoundingClientRect();
-     return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)];`,
-    [id],
-  );
+async function clickBox(session: Session, centres: BoxCentres, id: string) {
+  const [x, y] = await aimAtBox(driverOf(session), centres, id);
   await session.clickAt(x, y);
 }
 
@@ -67,11 +93,15 @@ async function measureTyping(session: Session): Promise<Figures> {
   return takeFigures(session);
 }
 
-async function measureClicks(session: Session, ids: readonly [string, string]): Promise<Figures> {
+async function measureClicks(
+  session: Session,
+  centres: BoxCentres,
+  ids: readonly [string, string],
+): Promise<Figures> {
   await takeFigures(session);
   for (let i = 0; i < CLICKS; i++) {
     const id = ids[i % 2]!;
-    await clickBox(session, id);
+    await clickBox(session, centres, id);
     await waitFor(session, currentNodeIs(id), `node ${id}`);
     await pause(60);
   }
@@ -104,7 +134,9 @@ async function startXServer() {
 async function main() {
   const folder = await mkdtemp(join(tmpdir(), 'kvx-typing-'));
   const largeFile = join(folder, 'generated.npd');
-  await writeFile(largeFile, writeDialogueScript(generateDocument('branching chains', LARGE_SIZE)));
+  const file = generateDocument('branching chains', LARGE_SIZE);
+  await writeFile(largeFile, writeDialogueScript(file));
+  const centres = boxCentres(file);
   const server =
     target === 'host' ? undefined : await startPageServer(process.env.KVX_DIST ?? 'dist');
   const x = await startXServer();
@@ -131,21 +163,24 @@ async function main() {
     const leaves = await session.execute<string[]>(
       "return [...document.querySelectorAll('g.flow-node')].slice(1).map((g) => g.getAttribute('aria-label').split('ID: ').pop());",
     );
-    const smallClicks = await measureClicks(session, [leaves[0]!, leaves[1]!]);
+    const smallClicks = await measureClicks(session, centres, [leaves[0]!, leaves[1]!]);
 
     await session.click(await session.findButton('[ Main Menu ]'));
     await session.sendKeys(await session.find('input[type="file"]'), largeFile);
+    // The chart complete: every box drawn, or the picture in place.
     await waitFor(
       session,
-      `return document.querySelectorAll('g.flow-node').length === ${LARGE_SIZE};`,
+      `return ${isCurrent('n0')} && ${CHART_DONE} &&
+        [0, ${LARGE_SIZE}].includes(document.querySelectorAll('g.flow-node').length);`,
       'the large document',
       300_000,
     );
     await session.execute(INSTALL_PROBE);
-    const largeClicks = await measureClicks(session, [
-      `n${LARGE_SIZE / 2 + 50}`,
+    const targets = await clickTargets(driverOf(session), centres, [
+      `n${Math.floor(LARGE_SIZE * 0.51)}`,
       `n${LARGE_SIZE - 1}`,
     ]);
+    const largeClicks = await measureClicks(session, centres, targets);
     const largeTyping = await measureTyping(session);
 
     printTypingTable(

@@ -16,7 +16,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev
   clang-format
   nodejs npm
-  xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick
+  xvfb xauth xdotool xclip x11-utils openbox wmctrl imagemagick fontconfig
   webkit2gtk-driver chromium
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   dpkg-dev file

@@ -5,6 +5,7 @@ import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
 import { generateDocument } from '../../bench/flowDocuments.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { runAxe } from './support/axe.ts';
+import { pressOn, tabTo } from './support/keyboard.ts';
 import { test, expect } from './support/fixtures.ts';
 import { button, editorTitle, flowBox } from './support/views.ts';
 
@@ -12,6 +13,8 @@ import { button, editorTitle, flowBox } from './support/views.ts';
 // 800 x 600, well below the scale where their texts show.
 const LARGE = generateDocument('branching chains', 1000);
 const LAYOUT = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
+// One node after another: a row of boxes far too small for their texts, each with one response.
+const CHAIN = generateDocument('long chain', 1000);
 
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const drawing = (page: Page) => wrapper(page).locator('svg');
@@ -168,6 +171,37 @@ test('the keyboard walks the graph from one tab stop, the live region says where
   expect(ring.x + ring.width).toBeLessThanOrEqual(area.x + area.width + 10);
 });
 
+test("the heading row's controls cover neither the heading nor each other, fitted or zoomed, narrow or wide", async ({
+  page,
+}) => {
+  const overlaps = () =>
+    wrapper(page).evaluate((chart) => {
+      const heading = chart.querySelector('h3')!;
+      const text = document.createRange();
+      text.selectNodeContents(heading);
+      const rects = [
+        text.getBoundingClientRect(),
+        ...[...chart.querySelectorAll('.flow-heading-controls button')].map((b) =>
+          b.getBoundingClientRect(),
+        ),
+      ];
+      const meet = (a: DOMRect, b: DOMRect) =>
+        a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+      return rects.flatMap((a, i) => rects.slice(i + 1).filter((b) => meet(a, b))).length;
+    });
+  for (const width of [800, 1280]) {
+    await page.setViewportSize({ width, height: width === 800 ? 600 : 1000 });
+    await page.goto('/');
+    await button(page, '[ NEW DIALOGUE ]').click();
+    await expect(button(page, '[ FIND ]')).toBeVisible();
+    expect(await overlaps()).toBe(0);
+    await chartStop(page).focus();
+    await page.keyboard.press('+');
+    await expect(fitControl(page)).toBeVisible();
+    expect(await overlaps()).toBe(0);
+  }
+});
+
 test('the current node changed while zoomed in is brought into view', async ({ page }) => {
   await openLarge(page);
   await ctrlWheel(page, await boxCentre(page, 'n0'), -100, 12);
@@ -177,6 +211,83 @@ test('the current node changed while zoomed in is brought into view', async ({ p
   await expect(editorTitle(page)).toHaveText('Node: n100');
   await expect(flowBox(page, 'n100')).toBeInViewport();
   await expect(flowBox(page, 'n100')).toHaveAttribute('aria-current', 'true');
+});
+
+test('the zoom stays through Test Mode, moved only to show the new current node; New and Load start fitted', async ({
+  page,
+}) => {
+  await openLarge(page);
+  const fitted = await fittedViewBox(page);
+  await ctrlWheel(page, await boxCentre(page, 'n550'), -100, 12);
+  await expect(flowBox(page, 'n550')).toBeVisible();
+  const zoomed = (await drawing(page).getAttribute('viewBox'))!;
+  const size = (await flowBox(page, 'n550').locator('rect').boundingBox())!;
+
+  const throughTestMode = async (respond: boolean) => {
+    await button(page, '[ Test Dialogue ]').click();
+    await button(page, 'Start Test').click();
+    if (respond) await page.locator('.player-option-button').first().click();
+    await button(page, 'Exit Test Mode').click();
+  };
+  // Back at the same current node: the view is exactly as left, readable boxes and all.
+  await throughTestMode(false);
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await expect(fitControl(page)).toBeVisible();
+  await expect(drawing(page)).toHaveAttribute('viewBox', zoomed);
+  const again = (await flowBox(page, 'n550').locator('rect').boundingBox())!;
+  expect(again.width).toBeCloseTo(size.width, 0);
+  expect(again.height).toBeCloseTo(size.height, 0);
+  await expect(picture(page)).toHaveCount(0);
+
+  // The test ended on n1, out of sight: the view moves to it, at the same zoom.
+  await throughTestMode(true);
+  await expect(editorTitle(page)).toHaveText('Node: n1');
+  await expect(fitControl(page)).toBeVisible();
+  await expect(flowBox(page, 'n1')).toBeInViewport();
+  const moved = (await flowBox(page, 'n1').locator('rect').boundingBox())!;
+  expect(moved.width).toBeCloseTo(size.width, 0);
+  await expect(drawing(page)).not.toHaveAttribute('viewBox', zoomed);
+
+  // Another document, even the same file loaded again, opens fitted.
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(LARGE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+
+  await ctrlWheel(page, await boxCentre(page, 'n550'), -100, 12);
+  await expect(fitControl(page)).toBeVisible();
+  await button(page, '[ New ]').click();
+  await expect(editorTitle(page)).toHaveText('Node: root');
+  await expect(flowBox(page, 'root')).toBeVisible();
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(drawing(page)).not.toHaveClass(/flow-zoomed/);
+});
+
+test('by keyboard alone, the zoom comes back from Test Mode and "[ FIT ]" undoes it', async ({
+  page,
+}) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(CHAIN));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const fitted = await fittedViewBox(page);
+
+  await tabTo(page, chartStop(page));
+  for (let i = 0; i < 8; i++) await page.keyboard.press('+');
+  await expect(fitControl(page)).toBeVisible();
+  const zoomed = (await drawing(page).getAttribute('viewBox'))!;
+  await pressOn(page, button(page, '[ Test Dialogue ]'), 'Shift+Tab');
+  await pressOn(page, button(page, 'Start Test'));
+  await pressOn(page, button(page, 'Exit Test Mode'));
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', zoomed);
+
+  await pressOn(page, fitControl(page));
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+  await expect(fitControl(page)).toHaveCount(0);
+  await expect(chartStop(page)).toBeFocused();
 });
 
 for (const [name, zoom] of [

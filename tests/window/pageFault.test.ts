@@ -82,16 +82,20 @@ async function killPage(program: Started, notPid?: number): Promise<number> {
   return pid;
 }
 
-/** The page's text, as select-all and copy put it on the clipboard. */
-async function pageText(app: KeyboardWindow): Promise<string> {
+/**
+ * The page's text, as select-all and copy put it on the clipboard, and when it was copied (the
+ * page showed that text by then; reading the clipboard back takes a while longer).
+ */
+async function pageText(app: KeyboardWindow): Promise<{ text: string; copiedAt: number }> {
   await app.clickTitle();
   await app.keys('ctrl+a', 'ctrl+c');
+  const copiedAt = Date.now();
   const { stdout } = await run('xclip', ['-o', '-selection', 'clipboard'], {
     env: app.xsession.env,
     timeout: 5000,
   });
   await app.clickTitle(); // drops the selection again
-  return stdout;
+  return { text: stdout, copiedAt };
 }
 
 /**
@@ -110,7 +114,7 @@ async function openAndEdit(app: KeyboardWindow, desktop: DesktopHome): Promise<v
 async function editorOnRoot(app: KeyboardWindow): Promise<void> {
   await poll(
     'the editor on the root node',
-    async () => ((await pageText(app)).includes('Node: root') ? true : undefined),
+    async () => ((await pageText(app)).text.includes('Node: root') ? true : undefined),
     { timeoutMs: 90_000, intervalMs: 500 },
   );
 }
@@ -162,15 +166,15 @@ describe('a page process that dies', () => {
 
       await killPage(program);
       const killedAt = Date.now();
-      const text = await poll(
+      const { text, copiedAt } = await poll(
         'the front page with the recovery line',
         async () => {
           const shown = await pageText(app);
-          return shown.includes(RECOVERED) && shown.includes(RESUME) ? shown : undefined;
+          return shown.text.includes(RECOVERED) && shown.text.includes(RESUME) ? shown : undefined;
         },
         { timeoutMs: 20_000, intervalMs: 200 },
       );
-      const seconds = (Date.now() - killedAt) / 1000;
+      const seconds = (copiedAt - killedAt) / 1000;
       console.log(`front page with the recovery line ${seconds.toFixed(1)} s after the kill`);
       expect(seconds).toBeLessThan(5);
       // The line stands above the menu.

@@ -31,7 +31,7 @@ import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
 import { FlowPicture } from './FlowPicture.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
-import { useChartView } from './useChartView.tsx';
+import { createViewMemory, useChartView, type ViewMemory } from './useChartView.tsx';
 import { LAYING_OUT, useFirstLayout } from './useFirstLayout.tsx';
 import { WindowedMarkup } from './WindowedMarkup.tsx';
 import './flow.css';
@@ -84,6 +84,14 @@ export function DialogueChart({ documentKey, slot, ...props }: ChartProps) {
     // retired as soon as the new one is seen.
     if (slot !== null) setShowings(++showing);
   }
+  // The writer's zoom stays with the document from one showing to the next; another
+  // document starts fitted.
+  const [kept, setKept] = useState(() => ({ documentKey, memory: createViewMemory() }));
+  let viewMemory = kept.memory;
+  if (kept.documentKey !== documentKey) {
+    viewMemory = createViewMemory();
+    setKept({ documentKey, memory: viewMemory });
+  }
   const key = slot === null ? null : chartKey(documentKey, showing);
   const [live, setLive] = useState<Shown | null>(null);
   if ((live?.key ?? null) !== key) {
@@ -104,7 +112,12 @@ export function DialogueChart({ documentKey, slot, ...props }: ChartProps) {
   }, [slot, liveHost]);
 
   return [
-    live !== null && createPortal(<DialogueVisualizer {...props} />, live.host, String(live.key)),
+    live !== null &&
+      createPortal(
+        <DialogueVisualizer {...props} viewMemory={viewMemory} />,
+        live.host,
+        String(live.key),
+      ),
     ...retiring.map(({ key: retiredKey, props: old, host, done }) =>
       createPortal(<DialogueVisualizer {...old} retired={done} />, host, String(retiredKey)),
     ),
@@ -138,7 +151,8 @@ function sameProps(a: Props, b: Props): boolean {
  * A large chart is laid out after the first frame and put on screen in slices. Another
  * document gets a chart of its own (see DialogueChart), so nothing of the old one shows
  * while the new one builds. Given `retired`, the chart is hidden and taken apart in
- * slices, then calls it.
+ * slices, then calls it. Given `viewMemory`, the chart starts at the view kept there and
+ * keeps its own in it.
  */
 export function DialogueVisualizer({
   tree,
@@ -148,7 +162,8 @@ export function DialogueVisualizer({
   currentNodeId,
   headingControls,
   retired,
-}: Props & { retired?: () => void }) {
+  viewMemory,
+}: Props & { retired?: () => void; viewMemory?: ViewMemory }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
   const live = retired === undefined;
@@ -160,7 +175,7 @@ export function DialogueVisualizer({
   const [drawing, setDrawing] = useState<SVGSVGElement | null>(null);
   const area = useElementSize(drawing);
   const content = chart?.viewBoxRect ?? null;
-  const chartView = useChartView(live ? drawing : null, content, area);
+  const chartView = useChartView(live ? drawing : null, content, area, viewMemory);
   const { view } = chartView;
   const scene = useMemo(
     () => (chart !== null && chart.viewBoxRect !== null ? sceneOf(chart) : null),
@@ -206,15 +221,20 @@ export function DialogueVisualizer({
   const hintId = useId();
   const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
 
-  // A current node out of sight is brought into view (a jump, a click, back from a test).
-  const revealed = useRef(currentNodeId);
+  // A current node out of sight is brought into view (a jump, a click, back from a test),
+  // once there is a view to move.
+  const [shownBefore] = useState(() => viewMemory?.shownNode() ?? currentNodeId);
+  const revealed = useRef(shownBefore);
   const { reveal } = chartView;
+  const viewShown = view !== null;
   useEffect(() => {
-    if (revealed.current === currentNodeId || chart === null) return;
+    if (chart === null || !viewShown) return;
+    viewMemory?.keepShownNode(currentNodeId);
+    if (revealed.current === currentNodeId) return;
     revealed.current = currentNodeId;
     const rect = boxRect(chart, currentNodeId);
     if (rect !== null) reveal(rect);
-  }, [currentNodeId, chart, reveal]);
+  }, [currentNodeId, chart, viewShown, reveal, viewMemory]);
 
   if (chart !== null && chart.viewBoxRect === null) {
     return live ? (

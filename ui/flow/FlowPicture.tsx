@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import type { Steps } from '../document/index.ts';
 import {
+  paintCurrentChange,
   paintFlowPictureInSteps,
   PICTURE_COLOUR_VARIABLES,
   type PictureColours,
@@ -22,11 +23,13 @@ const FIRST_SLICE_MS = 12;
 /** How long each later task paints before the page gets its turn again. */
 const SLICE_MS = 30;
 
-/** A finished picture and the view it shows. */
+/** A finished picture and what it shows. */
 interface Shown {
   readonly canvas: HTMLCanvasElement;
+  readonly scene: FlowScene;
   readonly view: FlowView;
   readonly ratio: number;
+  readonly current: number;
 }
 
 /**
@@ -76,15 +79,20 @@ export function FlowPicture({ scene, view, area, current }: Props) {
       if (!finished) return;
       // The finished picture is kept to stand in for the next; the old one is painted over next.
       buffers.painting = buffers.shown?.canvas ?? null;
-      buffers.shown = { canvas: target, view, ratio };
+      buffers.shown = { canvas: target, scene, view, ratio, current };
     };
     if (paintFor(steps, FIRST_SLICE_MS)) {
       show(true);
       return;
     }
     const standIn = buffers.shown;
-    if (standIn !== null) drawMoved(context, standIn, view, ratio, width, height);
-    else show(false);
+    if (standIn !== null) {
+      drawMoved(context, standIn, view, ratio, width, height);
+      // A click shows at once which box is current now.
+      if (standIn.scene === scene && standIn.current !== current) {
+        paintCurrentChange(context, scene, view, ratio, colours, standIn.current, current);
+      }
+    } else show(false);
     let cancel = () => {};
     const next = () => {
       cancel = afterNextFrame(() => {

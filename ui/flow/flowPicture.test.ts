@@ -1,6 +1,11 @@
 import { describe, expect, test } from 'vitest';
 import { buildFlowChart } from './flowChart.ts';
-import { paintFlowPicture, type PictureColours, type PictureContext } from './flowPicture.ts';
+import {
+  paintCurrentChange,
+  paintFlowPicture,
+  type PictureColours,
+  type PictureContext,
+} from './flowPicture.ts';
 import { sceneOf } from './flowScene.ts';
 import { fakeTree } from './flowTestData.ts';
 import { fitView, type FlowView } from './flowViewport.ts';
@@ -91,6 +96,18 @@ describe('paintFlowPicture', () => {
     expect(outlines!.width).toBe(2);
     expect(current!.shapes).toEqual(['round 300 -125 200 100 4']);
     expect(currentOutline!.shapes).toEqual(current!.shapes);
+  });
+
+  test('a new current node over a finished picture: the old box as any other, the new one in accent', () => {
+    const { context, paints } = recordingContext();
+    const fit = fitView(chart.viewBoxRect!, AREA);
+    paintCurrentChange(context, scene, fit, 1, COLOURS, index('A'), index('B'));
+    expect(paints.map((p) => [p.kind, p.colour, p.shapes])).toEqual([
+      ['fill', COLOURS.fill, ['round 300 -125 200 100 4']],
+      ['stroke', COLOURS.line, ['round 300 -125 200 100 4']],
+      ['fill', COLOURS.currentFill, ['round 300 25 200 100 4']],
+      ['stroke', COLOURS.accent, ['round 300 25 200 100 4']],
+    ]);
   });
 
   test('maps drawing units to device pixels: the view and the pixel ratio', () => {

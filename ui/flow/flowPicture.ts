@@ -59,16 +59,8 @@ const LOOK_UP_SHARE = 0.25;
  * a few hundred, which looks the same as painting them one by one: boxes never overlap, and
  * all curves share one colour.
  */
-export function paintFlowPicture(
-  context: PictureContext,
-  scene: FlowScene,
-  view: FlowView,
-  area: AreaSize,
-  pixelRatio: number,
-  colours: PictureColours,
-  current: number,
-): void {
-  runSteps(paintFlowPictureInSteps(context, scene, view, area, pixelRatio, colours, current));
+export function paintFlowPicture(...paint: Parameters<typeof paintFlowPictureInSteps>): void {
+  runSteps(paintFlowPictureInSteps(...paint));
 }
 
 /**
@@ -138,28 +130,7 @@ export function* paintFlowPictureInSteps(
     yield;
   }
 
-  const b = scene.boxes;
   const boxAt = (k: number) => boxes?.[k] ?? k;
-  // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
-  // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
-  const rounded = CORNER_RADIUS * scale >= 0.5;
-  function* paintBoxes(indexes: readonly number[], fill: string, line: string): Steps<void> {
-    for (let from = 0; from < indexes.length; from += RUN) {
-      context.beginPath();
-      for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
-        const i = indexes[k]!;
-        const x = b[2 * i]!;
-        const top = b[2 * i + 1]! - HALF_HEIGHT;
-        if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
-        else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
-      }
-      context.fillStyle = fill;
-      context.fill();
-      context.strokeStyle = line;
-      context.stroke();
-      yield;
-    }
-  }
   const others: number[] = [];
   let currentShown = false;
   for (let k = 0; k < boxCount; k++) {
@@ -167,6 +138,62 @@ export function* paintFlowPictureInSteps(
     if (i === current) currentShown = true;
     else others.push(i);
   }
-  yield* paintBoxes(others, colours.fill, colours.line);
-  if (currentShown) yield* paintBoxes([current], colours.currentFill, colours.accent);
+  yield* paintBoxes(context, scene, scale, others, colours.fill, colours.line);
+  if (currentShown) {
+    yield* paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent);
+  }
+}
+
+/**
+ * Paints over a finished picture of `view` what a new current node changes: the box that was
+ * current (`was`) as any other, and the current one (`current`) in its accent colours; -1 for
+ * none. Boxes lie over everything else, so this is what a whole new picture would show there.
+ */
+export function paintCurrentChange(
+  context: PictureContext,
+  scene: FlowScene,
+  view: FlowView,
+  pixelRatio: number,
+  colours: PictureColours,
+  was: number,
+  current: number,
+): void {
+  const scale = view.scale * pixelRatio;
+  if (scale === 0) return;
+  context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
+  context.lineWidth = STROKE_WIDTH;
+  if (was >= 0) runSteps(paintBoxes(context, scene, scale, [was], colours.fill, colours.line));
+  if (current >= 0) {
+    runSteps(paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent));
+  }
+}
+
+/** Boxes `indexes` in one fill and outline, a path of a few hundred a step. */
+function* paintBoxes(
+  context: PictureContext,
+  scene: FlowScene,
+  scale: number,
+  indexes: readonly number[],
+  fill: string,
+  line: string,
+): Steps<void> {
+  const b = scene.boxes;
+  // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
+  // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
+  const rounded = CORNER_RADIUS * scale >= 0.5;
+  for (let from = 0; from < indexes.length; from += RUN) {
+    context.beginPath();
+    for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
+      const i = indexes[k]!;
+      const x = b[2 * i]!;
+      const top = b[2 * i + 1]! - HALF_HEIGHT;
+      if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
+      else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
+    }
+    context.fillStyle = fill;
+    context.fill();
+    context.strokeStyle = line;
+    context.stroke();
+    yield;
+  }
 }

@@ -43,16 +43,46 @@ export interface ChartView {
 }
 
 /**
+ * What one document's chart keeps while it is out of the page (Test Mode, the main menu), so
+ * that it shows again as the writer left it: their zoom (null for the fit) and the node it
+ * last showed as current.
+ */
+export interface ViewMemory {
+  readonly zoom: () => FlowView | null;
+  readonly keepZoom: (view: FlowView | null) => void;
+  readonly shownNode: () => string | null;
+  readonly keepShownNode: (id: string) => void;
+}
+
+/** A memory that starts at the fit, with no node shown yet. */
+export function createViewMemory(): ViewMemory {
+  let zoom: FlowView | null = null;
+  let shownNode: string | null = null;
+  return {
+    zoom: () => zoom,
+    keepZoom: (view) => {
+      zoom = view;
+    },
+    shownNode: () => shownNode,
+    keepShownNode: (id) => {
+      shownNode = id;
+    },
+  };
+}
+
+/**
  * The view of a chart of `content` drawn into `drawing` (an area of `area` CSS pixels): fitted
  * until the writer zooms, zoomed around the pointer by Ctrl + wheel (a touchpad's pinch comes
- * as that too), panned by the wheel and by dragging. A new chart starts fitted.
+ * as that too), panned by the wheel and by dragging. A chart starts at the zoom `memory` kept,
+ * which is the fit for a new document.
  */
 export function useChartView(
   drawing: SVGSVGElement | null,
   content: ViewBoxRect | null,
   area: AreaSize | null,
+  memory?: ViewMemory,
 ): ChartView {
-  const [zoomed, setZoomed] = useState<FlowView | null>(null);
+  const [zoomed, setZoomed] = useState<FlowView | null>(() => memory?.zoom() ?? null);
   const view = useMemo(
     () =>
       content === null || area === null
@@ -76,8 +106,9 @@ export function useChartView(
       if (moved === now) return;
       latest.current.view = moved;
       setZoomed(moved.fitted ? null : moved);
+      memory?.keepZoom(moved.fitted ? null : moved);
     },
-    [],
+    [memory],
   );
 
   const zoomBy = useCallback(

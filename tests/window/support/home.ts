@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -63,7 +64,13 @@ export function processesOf(testHome: TestHome, { except = [] as number[] } = {}
   return found;
 }
 
-/** What a desktop session leaves in a home: an existing recent-files list, bookmarks, a cache. */
+/**
+ * What a desktop session leaves in a home: an existing recent-files list, bookmarks, a cache
+ * with the user's font cache in it. Where the system's font cache does not cover a font folder
+ * (on a fresh Debian 12, the X11 font folders, which the X font packages change after the
+ * cache is made), fontconfig writes one for the user the first time any program uses fonts;
+ * a desktop login has long done so.
+ */
 export function livedIn(testHome: TestHome): void {
   // Seconds only, as GLib's parser of the list wants them.
   const now = new Date().toISOString().replace(/\.\d+Z$/, 'Z');
@@ -84,4 +91,5 @@ export function livedIn(testHome: TestHome): void {
   mkdirSync(join(testHome.home, '.config', 'gtk-3.0'), { recursive: true });
   writeFileSync(join(testHome.home, '.config', 'gtk-3.0', 'bookmarks'), 'file:///srv Shared\n');
   mkdirSync(join(testHome.home, '.cache'));
+  execFileSync('fc-cache', [], { env: { ...process.env, ...testHome.env }, stdio: 'ignore' });
 }
