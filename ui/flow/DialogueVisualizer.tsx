@@ -12,7 +12,7 @@ import {
   type ReactNode,
 } from 'react';
 import { createPortal } from 'react-dom';
-import type { NodeMap } from '../document/index.ts';
+import { runInSlices, whileWanted, type NodeMap } from '../document/index.ts';
 import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
 import { createFlowChartCache, GROUP_SIZE, type FlowChart } from './flowChart.ts';
 import { cursorAnnouncement, moveCursor, type CursorMove, type FlowCursor } from './flowCursor.ts';
@@ -32,7 +32,7 @@ import { FlowPicture } from './FlowPicture.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
 import { createViewMemory, useChartView, type ViewMemory } from './useChartView.tsx';
-import { LAYING_OUT, useFirstLayout } from './useFirstLayout.tsx';
+import { LAYING_OUT, useFirstChart } from './useFirstChart.tsx';
 import { WindowedMarkup } from './WindowedMarkup.tsx';
 import './flow.css';
 
@@ -167,7 +167,7 @@ export function DialogueVisualizer({
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
   const live = retired === undefined;
-  const first = useFirstLayout(tree, rootId, live);
+  const first = useFirstChart(tree, rootId, live);
   const chart = useMemo(
     () => (first === LAYING_OUT ? null : chartFor(tree, rootId, first ?? undefined)),
     [first, chartFor, tree, rootId],
@@ -185,7 +185,18 @@ export function DialogueVisualizer({
   // each in a task of its own, rather than on the first zoom.
   useEffect(() => {
     if (scene === null || !live) return;
-    return afterNextFrame(() => scene.prepareIndexes());
+    let wanted = true;
+    const cancel = afterNextFrame(
+      () =>
+        void runInSlices(
+          whileWanted(scene.prepareIndexes(), () => wanted),
+          { sliceMs: 0 },
+        ),
+    );
+    return () => {
+      wanted = false;
+      cancel();
+    };
   }, [scene, live]);
   const near = useItemsNear(
     scene,

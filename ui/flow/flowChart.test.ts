@@ -5,7 +5,12 @@ import {
   updateNodeField,
   type DialogueNode,
 } from '../document/index.ts';
-import { buildFlowChart, createFlowChartCache, GROUP_SIZE } from './flowChart.ts';
+import {
+  buildFlowChart,
+  buildFlowChartInSteps,
+  createFlowChartCache,
+  GROUP_SIZE,
+} from './flowChart.ts';
 import { fakeNode, fakeTree } from './flowTestData.ts';
 import { layoutDialogueFlow } from './layoutDialogueFlow.ts';
 
@@ -65,15 +70,29 @@ describe('createFlowChartCache', () => {
     expect(layOut).toHaveBeenCalledTimes(3);
   });
 
-  test('a chart started from a layout made beforehand keeps its boxes and lays out nothing more', () => {
-    const made = layoutDialogueFlow(file.tree, 'root');
+  test('a chart made beforehand is taken as it is for its own tree, and relinked to a later one', () => {
+    const made = buildFlowChart(layoutDialogueFlow(file.tree, 'root'));
     const layOut = vi.fn(layoutDialogueFlow);
+    expect(createFlowChartCache(layOut)(file.tree, 'root', made)).toBe(made);
+    expect(layOut).not.toHaveBeenCalled();
+
     const edited = updateNodeField(file, 'leaf3', 'line', 'typed meanwhile');
     const chart = createFlowChartCache(layOut)(edited.tree, 'root', made);
     // Relinked to the tree in hand: the typed line shows, every other box is the one made.
     expect(chart.layout.nodes[4]!.data.line).toBe('typed meanwhile');
-    expect(chart.layout.nodes.filter((node, i) => node !== made.nodes[i])).toHaveLength(1);
-    expect(chart.layout.edgeEnds).toBe(made.edgeEnds);
+    expect(chart.layout.nodes.filter((node, i) => node !== made.layout.nodes[i])).toHaveLength(1);
+    expect(chart.layout.edgeEnds).toBe(made.layout.edgeEnds);
+    expect(chart.edgeGroups).toBe(made.edgeGroups);
+  });
+
+  test('built in steps, pausing now and then, it is the same chart', () => {
+    const layout = layoutDialogueFlow(wideTree(10_000), 'root');
+    const steps = buildFlowChartInSteps(layout);
+    let pauses = 0;
+    let step = steps.next();
+    for (; step.done !== true; step = steps.next()) pauses++;
+    expect(pauses).toBeGreaterThan(2);
+    expect(step.value).toEqual(buildFlowChart(layout));
   });
 
   test('a typed character renews one box group and no edge group', () => {

@@ -1,4 +1,4 @@
-import type { NodeMap } from '../document/index.ts';
+import { runSteps, type NodeMap, type Steps } from '../document/index.ts';
 import { flowViewBoxRect, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
 import {
   BOX_WIDTH,
@@ -47,6 +47,14 @@ export const EMPTY_FLOW_CHART: FlowChart = Object.freeze({
  * edge group that came out the same, so an edit leaves most of the drawing untouched.
  */
 export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowChart {
+  return runSteps(buildFlowChartInSteps(layout, previous));
+}
+
+/** Edges or boxes gone through between two pauses of the build in steps. */
+const ITEMS_PER_STEP = 4096;
+
+/** buildFlowChart as steps, so a large chart can be built over several tasks. */
+export function* buildFlowChartInSteps(layout: FlowLayout, previous?: FlowChart): Steps<FlowChart> {
   if (layout.nodes.length === 0) return EMPTY_FLOW_CHART;
   if (previous !== undefined) {
     if (layout === previous.layout) return previous;
@@ -65,6 +73,7 @@ export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowCh
   const previousEdges = previous?.edgeGroups;
   const drawn: DrawnEdge[] = [];
   for (let i = 0; i < edges.length; i++) {
+    if (i % ITEMS_PER_STEP === ITEMS_PER_STEP - 1) yield;
     const targetIndex = edgeEnds[2 * i + 1]!;
     // An edge to a node that has no box is kept in the layout but not drawn.
     if (targetIndex < 0) continue;
@@ -88,11 +97,14 @@ export function buildFlowChart(layout: FlowLayout, previous?: FlowChart): FlowCh
   }
 
   const viewBoxRect = flowViewBoxRect(nodes);
+  yield;
+  const boxGroups = groupItems(nodes, previous?.boxGroups);
+  yield;
   return {
     layout,
     viewBox: viewBoxText(viewBoxRect),
     viewBoxRect,
-    boxGroups: groupItems(nodes, previous?.boxGroups),
+    boxGroups,
     edgeGroups: groupItems(drawn, previousEdges),
   };
 }
@@ -144,8 +156,8 @@ function sameItems<T>(group: readonly T[], items: readonly T[], start: number, e
 export type FlowChartSource = (
   tree: NodeMap,
   rootId: string | undefined,
-  /** A layout of this or an earlier tree to start from, when there is no chart yet. */
-  startFrom?: FlowLayout,
+  /** A chart of this or an earlier tree to start from, when there is none yet. */
+  startFrom?: FlowChart,
 ) => FlowChart;
 
 /**
@@ -158,7 +170,13 @@ export function createFlowChartCache(layOut = layoutDialogueFlow): FlowChartSour
   let last: FlowChart | undefined;
   return (tree, rootId, startFrom) => {
     if (last !== undefined && tree === lastTree && rootId === lastRootId) return last;
-    last = buildFlowChart(layOut(tree, rootId, last?.layout ?? startFrom), last);
+    const previous = last ?? startFrom;
+    last =
+      previous !== undefined &&
+      previous.layout.tree === tree &&
+      rootId === previous.layout.nodes[0]?.id
+        ? previous
+        : buildFlowChart(layOut(tree, rootId, previous?.layout), previous);
     lastTree = tree;
     lastRootId = rootId;
     return last;

@@ -1,4 +1,5 @@
 import Flatbush from 'flatbush';
+import type { Steps } from '../document/index.ts';
 import type { FlowChart } from './flowChart.ts';
 import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH, type ViewBoxRect } from './flowGeometry.ts';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
@@ -26,8 +27,8 @@ export interface FlowScene {
   curvesIn(rect: ViewBoxRect): number[];
   /** The box under a drawing point, or -1. */
   boxAt(x: number, y: number): number;
-  /** Builds the spatial indexes now rather than on first use (they are built once). */
-  prepareIndexes(): void;
+  /** Builds the spatial indexes now rather than on first use (they are built once), a step each. */
+  prepareIndexes(): Steps<void>;
 }
 
 const scenes = new WeakMap<readonly number[], FlowScene>();
@@ -116,8 +117,9 @@ function buildScene(chart: FlowChart): FlowScene {
     boxesIn: (rect) => search(boxIndex(), rect),
     curvesIn: (rect) => search(curveIndex(), rect),
     boxAt: (x, y) => boxIndex()?.search(x, y, x, y)[0] ?? -1,
-    prepareIndexes: () => {
+    prepareIndexes: function* () {
       boxIndex();
+      yield;
       curveIndex();
     },
   };
