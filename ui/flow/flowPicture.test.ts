@@ -150,6 +150,27 @@ describe('the scene', () => {
     expect(scene.boxAt(250, 0)).toBe(-1);
   });
 
+  test('builds its indexes ahead in steps, and answers at once when asked for one meanwhile', () => {
+    const links: Record<string, string[]> = { root: [] };
+    for (let i = 0; i < 20_000; i++) {
+      links.root!.push(`n${i}`);
+      links[`n${i}`] = [];
+    }
+    const wide = sceneOf(buildFlowChart(layoutDialogueFlow(fakeTree(links), 'root')));
+    const steps = wide.prepareIndexes();
+    let pauses = 0;
+    for (let i = 0; i < 3; i++) pauses += steps.next().done === true ? 0 : 1;
+    expect(pauses).toBe(3);
+    // Asked for in the middle of the build: the box index is finished there and then.
+    expect(wide.boxAt(310, 75)).toBeGreaterThan(0);
+    while (steps.next().done !== true) pauses++;
+    expect(pauses).toBeGreaterThan(3);
+    expect(wide.boxAt(310, 75)).toBe(
+      wide.boxesIn({ left: 305, top: 70, width: 10, height: 10 })[0],
+    );
+    expect(wide.curvesIn({ left: 0, top: -5, width: 210, height: 10 }).length).toBeGreaterThan(0);
+  });
+
   test('is shared by every chart of the same shape', () => {
     const edited = fakeTree({ root: ['A', 'B'], A: ['root', 'ghost'], B: [] });
     const again = buildFlowChart(layoutDialogueFlow(edited, 'root', chart.layout), chart);

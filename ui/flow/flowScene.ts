@@ -1,5 +1,5 @@
 import Flatbush from 'flatbush';
-import type { Steps } from '../document/index.ts';
+import { runSteps, type Steps } from '../document/index.ts';
 import type { FlowChart } from './flowChart.ts';
 import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH, type ViewBoxRect } from './flowGeometry.ts';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
@@ -73,59 +73,90 @@ function buildScene(chart: FlowChart): FlowScene {
     }
   }
 
-  // The indexes are built on first use: the whole chart, as it first shows, needs neither,
-  // and at 20,000 boxes they cost the page a tenth of a second.
-  const boxIndex = lazily(() => {
-    if (nodes.length === 0) return null;
-    const index = new Flatbush(nodes.length);
-    for (let i = 0; i < nodes.length; i++) {
-      const top = boxes[2 * i + 1]! - BOX_HEIGHT / 2;
-      index.add(boxes[2 * i]!, top, boxes[2 * i]! + BOX_WIDTH, top + BOX_HEIGHT);
-    }
-    index.finish();
-    return index;
+  // The indexes are built on first use, or ahead of it in steps: the whole chart, as it first
+  // shows, needs neither, and at 50,000 boxes with their curves they cost the page a third of a
+  // second.
+  const boxIndex = steppedIndex(nodes.length, (index, i) => {
+    const top = boxes[2 * i + 1]! - BOX_HEIGHT / 2;
+    index.add(boxes[2 * i]!, top, boxes[2 * i]! + BOX_WIDTH, top + BOX_HEIGHT);
   });
-  const curveIndex = lazily(() => {
-    if (curveCount === 0) return null;
-    const index = new Flatbush(curveCount);
-    for (let k = 0; k < 4 * curveCount; k += 4) {
-      const [x1, y1, x2, y2] = [curves[k]!, curves[k + 1]!, curves[k + 2]!, curves[k + 3]!];
-      // A Bézier curve stays inside the hull of its four points.
-      index.add(
-        Math.min(x1, x2 - CURVE_REACH, x2 - ARROW_BACK) - HALF_STROKE,
-        Math.min(y1, y2 - ARROW_HALF) - HALF_STROKE,
-        Math.max(x1 + CURVE_REACH, x2 + ARROW_ON) + HALF_STROKE,
-        Math.max(y1, y2 + ARROW_HALF) + HALF_STROKE,
-      );
-    }
-    index.finish();
-    return index;
+  const curveIndex = steppedIndex(curveCount, (index, j) => {
+    const k = 4 * j;
+    const [x1, y1, x2, y2] = [curves[k]!, curves[k + 1]!, curves[k + 2]!, curves[k + 3]!];
+    // A Bézier curve stays inside the hull of its four points.
+    index.add(
+      Math.min(x1, x2 - CURVE_REACH, x2 - ARROW_BACK) - HALF_STROKE,
+      Math.min(y1, y2 - ARROW_HALF) - HALF_STROKE,
+      Math.max(x1 + CURVE_REACH, x2 + ARROW_ON) + HALF_STROKE,
+      Math.max(y1, y2 + ARROW_HALF) + HALF_STROKE,
+    );
   });
 
-  const search = (index: Flatbush | null, rect: ViewBoxRect) =>
-    index === null
-      ? []
-      : index
-          .search(rect.left, rect.top, rect.left + rect.width, rect.top + rect.height)
-          .sort((a, b) => a - b);
   return {
     boxes,
     curves,
     boxCount: nodes.length,
     curveCount,
     bounds,
-    boxesIn: (rect) => search(boxIndex(), rect),
-    curvesIn: (rect) => search(curveIndex(), rect),
-    boxAt: (x, y) => boxIndex()?.search(x, y, x, y)[0] ?? -1,
+    boxesIn: (rect) => boxIndex.search(rect),
+    curvesIn: (rect) => curveIndex.search(rect),
+    boxAt: (x, y) => boxIndex.search({ left: x, top: y, width: 0, height: 0 })[0] ?? -1,
     prepareIndexes: function* () {
-      boxIndex();
-      yield;
-      curveIndex();
+      yield* boxIndex.inSteps();
+      yield* curveIndex.inSteps();
     },
   };
 }
 
-function lazily<T>(make: () => T): () => T {
-  let made: { value: T } | undefined;
-  return () => (made ??= { value: make() }).value;
+/** Items added to an index between two pauses of its build in steps. */
+const ITEMS_PER_STEP = 8192;
+/**
+ * Items in one part of an index: sorting a part is the one step of the build that cannot be
+ * cut, and parts of this size sort in a few hundredths of a second.
+ */
+const ITEMS_PER_PART = 32_768;
+
+/**
+ * A spatial index of `count` items, each put into its part by `add` (given the part and the
+ * item's number), built once: at once when first searched, or ahead of that over several steps
+ * (`inSteps`). It is kept in parts, each of which is sorted in a step of its own.
+ */
+function steppedIndex(count: number, add: (part: Flatbush, item: number) => void) {
+  let built: Flatbush[] | undefined;
+  let building: Steps<Flatbush[]> | undefined;
+  function* build(): Steps<Flatbush[]> {
+    const parts: Flatbush[] = [];
+    for (let start = 0; start < count; start += ITEMS_PER_PART) {
+      const part = new Flatbush(Math.min(ITEMS_PER_PART, count - start));
+      for (let i = start; i < Math.min(count, start + ITEMS_PER_PART); i++) {
+        if (i % ITEMS_PER_STEP === ITEMS_PER_STEP - 1) yield;
+        add(part, i);
+      }
+      yield;
+      part.finish();
+      parts.push(part);
+    }
+    return parts;
+  }
+  // A build in steps that is under way goes on from where it is.
+  const steps = () => (building ??= build());
+  const now = () => (built ??= runSteps(steps()));
+  return {
+    /** The items whose rectangles meet `rect`, in their own order. */
+    search(rect: ViewBoxRect): number[] {
+      const found: number[] = [];
+      now().forEach((part, p) => {
+        const [right, bottom] = [rect.left + rect.width, rect.top + rect.height];
+        for (const i of part.search(rect.left, rect.top, right, bottom)) {
+          found.push(p * ITEMS_PER_PART + i);
+        }
+      });
+      return found.sort((a, b) => a - b);
+    },
+    *inSteps(): Steps<void> {
+      const made = yield* steps();
+      // Searched meanwhile, it was finished (and kept) then.
+      built ??= made;
+    },
+  };
 }
