@@ -21,7 +21,7 @@ interface Props {
 /** How long the painting may hold the frame that asks for it; the rest goes to later tasks. */
 const FIRST_SLICE_MS = 12;
 /** How long each later task paints before the page gets its turn again. */
-const SLICE_MS = 30;
+const SLICE_MS = 16;
 
 /** A finished picture and what it shows. */
 interface Shown {

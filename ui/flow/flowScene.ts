@@ -35,27 +35,34 @@ const scenes = new WeakMap<readonly number[], FlowScene>();
 
 /** The scene of `chart`, shared by every chart of the same shape. */
 export function sceneOf(chart: FlowChart): FlowScene {
+  return runSteps(sceneOfInSteps(chart));
+}
+
+/** sceneOf as steps, so the scene of a large chart can be made ahead over several tasks. */
+export function* sceneOfInSteps(chart: FlowChart): Steps<FlowScene> {
   const key = chart.layout.edgeEnds;
   let scene = scenes.get(key);
   if (scene === undefined) {
-    scene = buildScene(chart);
+    scene = yield* buildScene(chart);
     scenes.set(key, scene);
   }
   return scene;
 }
 
-function buildScene(chart: FlowChart): FlowScene {
+function* buildScene(chart: FlowChart): Steps<FlowScene> {
   const nodes = chart.layout.nodes;
   const boxes = new Float64Array(nodes.length * 2);
   let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
-  nodes.forEach((node, i) => {
+  for (let i = 0; i < nodes.length; i++) {
+    if (i % ITEMS_PER_STEP === ITEMS_PER_STEP - 1) yield;
+    const node = nodes[i]!;
     boxes[2 * i] = node.x;
     boxes[2 * i + 1] = node.y;
     left = Math.min(left, node.x);
     right = Math.max(right, node.x + BOX_WIDTH);
     top = Math.min(top, node.y - BOX_HEIGHT / 2);
     bottom = Math.max(bottom, node.y + BOX_HEIGHT / 2);
-  });
+  }
   const bounds =
     nodes.length === 0
       ? { left: 0, top: 0, width: 0, height: 0 }
@@ -63,7 +70,13 @@ function buildScene(chart: FlowChart): FlowScene {
   const curveCount = chart.edgeGroups.reduce((sum, group) => sum + group.length, 0);
   const curves = new Float64Array(curveCount * 4);
   let j = 0;
+  let sinceStep = 0;
   for (const group of chart.edgeGroups) {
+    sinceStep += group.length;
+    if (sinceStep >= ITEMS_PER_STEP) {
+      sinceStep = 0;
+      yield;
+    }
     for (const { x1, y1, x2, y2 } of group) {
       curves[4 * j] = x1;
       curves[4 * j + 1] = y1;

@@ -1,8 +1,12 @@
 import { useEffect, useState } from 'react';
 import { runInSlices, whileWanted, type NodeMap, type Steps } from '../document/index.ts';
 import { buildFlowChartInSteps, GROUP_SIZE, type FlowChart } from './flowChart.ts';
+import { sceneOfInSteps } from './flowScene.ts';
 import { layoutDialogueFlowInSteps } from './layoutDialogueFlow.ts';
 import { afterNextFrame } from './useChartBuild.tsx';
+
+/** Short slices: a key pressed meanwhile waits for no more than one. */
+const SLICE_MS = 16;
 
 /** The first chart is still being made. */
 export const LAYING_OUT = 'laying out';
@@ -27,9 +31,8 @@ export function useFirstChart(
     if (first !== LAYING_OUT || !active) return;
     let wanted = true;
     const cancel = afterNextFrame(() => {
-      void runInSlices(
-        whileWanted(firstChartSteps(mounted.tree, mounted.rootId), () => wanted),
-      ).then((chart) => {
+      const steps = whileWanted(firstChartSteps(mounted.tree, mounted.rootId), () => wanted);
+      void runInSlices(steps, { sliceMs: SLICE_MS }).then((chart) => {
         if (wanted && chart !== undefined) setFirst(chart);
       });
     });
@@ -42,5 +45,8 @@ export function useFirstChart(
 }
 
 function* firstChartSteps(tree: NodeMap, rootId: string): Steps<FlowChart> {
-  return yield* buildFlowChartInSteps(yield* layoutDialogueFlowInSteps(tree, rootId));
+  const chart = yield* buildFlowChartInSteps(yield* layoutDialogueFlowInSteps(tree, rootId));
+  // Its scene is kept for the chart's view, which then finds it made.
+  yield* sceneOfInSteps(chart);
+  return chart;
 }
