@@ -1,6 +1,7 @@
 #include "brotli_fixture.hpp"
 #include "lookup_resource.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <gtest/gtest.h>
