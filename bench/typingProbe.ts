@@ -11,11 +11,16 @@ export interface Figures {
  * Records, for every key press and every click on a box, how long after the input
  * event was made the page had handled it (React has committed) and had painted the
  * next frame (the first task after the frame's animation callback: bench/afterFrame.ts).
- * Kept as text: the bench runner's transform would add helpers the page lacks.
+ * Kept as text: the bench runner's transform would add helpers the page lacks. Running it again
+ * in the same page clears the figures.
  */
 export const INSTALL_PROBE = `(() => {
   ${AFTER_FRAME_SOURCE}
   window.kvxProbe = { handled: [], painted: [] };
+  // Installing again only starts the figures afresh: a second set of listeners would count
+  // every input twice.
+  if (window.kvxProbeListening) return;
+  window.kvxProbeListening = true;
   const measure = (event) => {
     const start = event.timeStamp;
     setTimeout(() => window.kvxProbe.handled.push(performance.now() - start), 0);

@@ -45,6 +45,40 @@ async function boxCentre(page: Page, id: string): Promise<{ x: number; y: number
   );
 }
 
+/** The picture's pixels (RGBA) around node `id`'s box: the box, its outline and a little more. */
+async function pixelsAround(page: Page, id: string): Promise<number[]> {
+  const node = LAYOUT.nodes[LAYOUT.indexById.get(id)!]!;
+  return drawing(page).evaluate(
+    (svg, [x, y]) => {
+      const toScreen = (px: number, py: number) =>
+        new DOMPoint(px, py).matrixTransform((svg as SVGSVGElement).getScreenCTM()!);
+      const canvas = svg.parentElement!.querySelector('canvas')!;
+      const at = canvas.getBoundingClientRect();
+      const ratio = canvas.width / at.width;
+      const from = toScreen(x - 10, y - 60);
+      const to = toScreen(x + 210, y + 60);
+      const left = Math.floor((from.x - at.left) * ratio);
+      const top = Math.floor((from.y - at.top) * ratio);
+      const width = Math.ceil((to.x - at.left) * ratio) - left;
+      const height = Math.ceil((to.y - at.top) * ratio) - top;
+      return [...canvas.getContext('2d')!.getImageData(left, top, width, height).data];
+    },
+    [node.x, node.y] as const,
+  );
+}
+
+/** pixelsAround, once the picture has stopped changing there. */
+async function settledPixelsAround(page: Page, id: string): Promise<number[]> {
+  let last = await pixelsAround(page, id);
+  for (let tries = 0; tries < 50; tries++) {
+    await page.waitForTimeout(200);
+    const now = await pixelsAround(page, id);
+    if (now.every((value, i) => value === last[i])) return now;
+    last = now;
+  }
+  throw new Error(`the picture around ${id} kept changing`);
+}
+
 async function ctrlWheel(page: Page, at: { x: number; y: number }, deltaY: number, turns: number) {
   await page.mouse.move(at.x, at.y);
   await page.keyboard.down('Control');
@@ -81,6 +115,30 @@ test('a large chart is one picture; a click on a painted box makes its node curr
   await page.mouse.up();
   await expect(editorTitle(page)).toHaveText('Node: n550');
   expect(consoleErrors).toEqual([]);
+});
+
+test('a click repaints what it changes: a box no longer current looks exactly as before it was', async ({
+  page,
+}) => {
+  await openLarge(page);
+  const ids = ['n550', 'n700', 'n701'];
+  const before = new Map<string, number[]>();
+  for (const id of ids) before.set(id, await settledPixelsAround(page, id));
+
+  const target = await boxCentre(page, 'n550');
+  await page.mouse.click(target.x, target.y);
+  await expect(editorTitle(page)).toHaveText('Node: n550');
+  expect(await settledPixelsAround(page, 'n550')).not.toEqual(before.get('n550'));
+
+  // Two clicks in quick succession: the second comes while the first's picture may be painting.
+  for (const id of ['n700', 'n701']) {
+    const next = await boxCentre(page, id);
+    await page.mouse.click(next.x, next.y);
+    await expect(editorTitle(page)).toHaveText(`Node: ${id}`);
+  }
+  expect(await settledPixelsAround(page, 'n550')).toEqual(before.get('n550'));
+  expect(await settledPixelsAround(page, 'n700')).toEqual(before.get('n700'));
+  expect(await settledPixelsAround(page, 'n701')).not.toEqual(before.get('n701'));
 });
 
 test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" go back to the whole chart', async ({

@@ -1,6 +1,7 @@
 import { useLayoutEffect, useRef, useState } from 'react';
 import type { Steps } from '../document/index.ts';
 import {
+  boxDeviceArea,
   paintCurrentChange,
   paintFlowPictureInSteps,
   PICTURE_COLOUR_VARIABLES,
@@ -22,6 +23,11 @@ interface Props {
 const FIRST_SLICE_MS = 12;
 /** How long each later task paints before the page gets its turn again. */
 const SLICE_MS = 16;
+/**
+ * The same, when only the current node changed (a click, a jump): the boxes are patched on
+ * screen at once, so only a picture this quick to paint holds the click's own frame.
+ */
+const CURRENT_ONLY_SLICE_MS = 2;
 
 /** A finished picture and what it shows. */
 interface Shown {
@@ -33,21 +39,32 @@ interface Shown {
 }
 
 /**
+ * What the canvas on screen shows when it is the last finished picture, but for boxes painted
+ * anew over it since (`patched`), `current` among them in the current node's colours.
+ */
+interface OnScreen {
+  readonly current: number;
+  readonly patched: readonly number[];
+}
+
+/**
  * The chart painted into one canvas, under the drawing element (which takes the pointer and
  * the keyboard). Sized in device pixels, so a screen of a high pixel ratio gets a sharp
  * picture. A picture that paints quickly is painted before the frame that shows it; a large
  * one is painted off screen over several tasks, while the last finished picture stands in,
  * moved and scaled to the new view, so a zoom or pan step shows in its own frame. The first
- * picture of a chart fills in as it is painted.
+ * picture of a chart fills in as it is painted. When only the current node changes, the two
+ * boxes are patched on screen at once, and of the new picture only those boxes are copied in.
  */
 export function FlowPicture({ scene, view, area, current }: Props) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [colours] = useState(themeColours);
   // The canvas painted off screen, and the last finished picture.
-  const spare = useRef<{ painting: HTMLCanvasElement | null; shown: Shown | null }>({
-    painting: null,
-    shown: null,
-  });
+  const spare = useRef<{
+    painting: HTMLCanvasElement | null;
+    shown: Shown | null;
+    onScreen: OnScreen | null;
+  }>({ painting: null, shown: null, onScreen: null });
   const ratio = window.devicePixelRatio || 1;
   useLayoutEffect(() => {
     const element = canvas.current;
@@ -72,27 +89,58 @@ export function FlowPicture({ scene, view, area, current }: Props) {
       colours,
       current,
     );
+    const standIn = buffers.shown;
+    const onScreen = buffers.onScreen;
+    // Only the current node changed: the picture on screen is right but for the boxes patched
+    // over it, which are then all that the new picture changes there.
+    const currentOnly =
+      standIn !== null &&
+      onScreen !== null &&
+      standIn.scene === scene &&
+      standIn.view === view &&
+      standIn.ratio === ratio &&
+      standIn.canvas.width === width &&
+      standIn.canvas.height === height;
     const show = (finished: boolean) => {
       context.setTransform(1, 0, 0, 1, 0, 0);
-      context.clearRect(0, 0, width, height);
-      context.drawImage(target, 0, 0);
+      const patched = currentOnly && finished ? buffers.onScreen?.patched : undefined;
+      if (patched === undefined) {
+        context.clearRect(0, 0, width, height);
+        context.drawImage(target, 0, 0);
+      } else {
+        for (const index of new Set(patched)) {
+          const area = index < 0 ? null : boxDeviceArea(scene, view, ratio, index, width, height);
+          if (area === null) continue;
+          const { x, y, width: w, height: h } = area;
+          context.clearRect(x, y, w, h);
+          context.drawImage(target, x, y, w, h, x, y, w, h);
+        }
+      }
+      buffers.onScreen = finished ? { current, patched: [] } : null;
       if (!finished) return;
       // The finished picture is kept to stand in for the next; the old one is painted over next.
       buffers.painting = buffers.shown?.canvas ?? null;
       buffers.shown = { canvas: target, scene, view, ratio, current };
     };
-    if (paintFor(steps, FIRST_SLICE_MS)) {
+    if (currentOnly) {
+      // A click shows at once which box is current now; the exact picture follows.
+      paintCurrentChange(context, scene, view, ratio, colours, onScreen.current, current);
+      buffers.onScreen = { current, patched: [...onScreen.patched, onScreen.current, current] };
+    }
+    if (paintFor(steps, currentOnly ? CURRENT_ONLY_SLICE_MS : FIRST_SLICE_MS)) {
       show(true);
       return;
     }
-    const standIn = buffers.shown;
-    if (standIn !== null) {
-      drawMoved(context, standIn, view, ratio, width, height);
-      // A click shows at once which box is current now.
-      if (standIn.scene === scene && standIn.current !== current) {
-        paintCurrentChange(context, scene, view, ratio, colours, standIn.current, current);
-      }
-    } else show(false);
+    if (!currentOnly) {
+      if (standIn !== null) {
+        buffers.onScreen = null;
+        drawMoved(context, standIn, view, ratio, width, height);
+        // A click shows at once which box is current now.
+        if (standIn.scene === scene && standIn.current !== current) {
+          paintCurrentChange(context, scene, view, ratio, colours, standIn.current, current);
+        }
+      } else show(false);
+    }
     let cancel = () => {};
     const next = () => {
       cancel = afterNextFrame(() => {

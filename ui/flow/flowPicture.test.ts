@@ -1,6 +1,7 @@
 import { describe, expect, test } from 'vitest';
 import { buildFlowChart } from './flowChart.ts';
 import {
+  boxDeviceArea,
   paintCurrentChange,
   paintFlowPicture,
   type PictureColours,
@@ -140,6 +141,43 @@ describe('paintFlowPicture', () => {
       -1,
     );
     expect(paints.find((p) => p.colour === COLOURS.fill)!.shapes[0]).toBe('rect 0 -50 200 100');
+  });
+});
+
+describe('boxDeviceArea', () => {
+  // Box A spans 300..500 across and -125..-25 down; its outline reaches 1 unit further.
+  test.each([
+    [
+      'at one unit a pixel',
+      { left: 0, top: -200, scale: 1, fitted: false },
+      1,
+      [298, 73, 204, 104],
+    ],
+    [
+      'on a screen of pixel ratio 2',
+      { left: 0, top: -200, scale: 1, fitted: false },
+      2,
+      [597, 147, 406, 206],
+    ],
+    [
+      'small: a pixel beyond the outline on each side',
+      { left: 0, top: -200, scale: 0.01, fitted: true },
+      1,
+      [1, 0, 6, 3],
+    ],
+    ['cut to the canvas', { left: 400, top: -100, scale: 1, fitted: false }, 1, [0, 0, 102, 77]],
+  ] as const)('%s', (_name, view, ratio, [x, y, width, height]) => {
+    expect(boxDeviceArea(scene, view, ratio, index('A'), 2000, 2000)).toEqual({
+      x,
+      y,
+      width,
+      height,
+    });
+  });
+
+  test('none when the box lies off the canvas', () => {
+    const view: FlowView = { left: 1000, top: 0, scale: 1, fitted: false };
+    expect(boxDeviceArea(scene, view, 1, index('A'), 800, 600)).toBeNull();
   });
 });
 

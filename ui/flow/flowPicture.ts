@@ -168,6 +168,39 @@ export function paintCurrentChange(
   }
 }
 
+/** A rectangle of whole device pixels of the canvas. */
+export interface DeviceArea {
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+}
+
+/**
+ * The device pixels of a canvas of `width` x `height` that box `index` can touch when painted
+ * at `view`: the box, its outline and the pixel its edge's smoothing reaches. Null when none
+ * of them is on the canvas.
+ */
+export function boxDeviceArea(
+  scene: FlowScene,
+  view: FlowView,
+  pixelRatio: number,
+  index: number,
+  width: number,
+  height: number,
+): DeviceArea | null {
+  const scale = view.scale * pixelRatio;
+  const reach = STROKE_WIDTH / 2;
+  const x = scene.boxes[2 * index]!;
+  const top = scene.boxes[2 * index + 1]! - HALF_HEIGHT;
+  const left = Math.max(0, Math.floor((x - reach - view.left) * scale) - 1);
+  const right = Math.min(width, Math.ceil((x + BOX_WIDTH + reach - view.left) * scale) + 1);
+  const upper = Math.max(0, Math.floor((top - reach - view.top) * scale) - 1);
+  const lower = Math.min(height, Math.ceil((top + BOX_HEIGHT + reach - view.top) * scale) + 1);
+  if (right <= left || lower <= upper) return null;
+  return { x: left, y: upper, width: right - left, height: lower - upper };
+}
+
 /** Boxes `indexes` in one fill and outline, a path of a few hundred a step. */
 function* paintBoxes(
   context: PictureContext,
