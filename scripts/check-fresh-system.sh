@@ -37,35 +37,11 @@ for tool in debootstrap unshare git Xvfb openbox xdotool wmctrl import convert; 
 done
 [[ "$steps" == all || "$steps" == install ]] || fail "KVX_FRESH_STEPS is all or install, not '$steps'"
 
-# The archive this machine's apt uses; the URL of a one-line or a deb822 source.
-archive_url() {
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    grep -v '^[[:space:]]*#' | grep -Eo 'https?://[^[:space:]]+' | sed 's:/*$::' |
-    grep -E "/$1\$" | head -n 1 || true
-}
-mirror=${KVX_DEBIAN_MIRROR:-$(archive_url debian)}
-mirror=${mirror:-http://deb.debian.org/debian}
-security=$(archive_url debian-security)
-security=${security:-http://deb.debian.org/debian-security}
-cache=${KVX_PACKAGE_CACHE:-}
-[[ -z "$cache" ]] || {
-  mkdir -p "$cache"
-  cache=$(realpath "$cache")
-}
+source scripts/lib/clean-root.sh
+read_archive_settings
 
 work=$(mktemp -d /var/tmp/kvx-fresh-system.XXXXXX)
 root=$work/root
-pids=()
-# Ends this script's background processes that still run. unshare ignores TERM; killing it kills
-# the first process of its PID namespace, and with it every process in there. A step's pid is a
-# shell whose child is such an unshare.
-forget() {
-  local pid kept=()
-  for pid in "${pids[@]}"; do
-    [[ "$pid" == "$1" ]] || kept+=("$pid")
-  done
-  pids=("${kept[@]}")
-}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
@@ -88,37 +64,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Runs a command inside the root: a private mount namespace pivots into it with proc, sys, dev
-# (with dev/pts), a fresh /dev/shm and, once Xvfb runs, its socket; a PID namespace ends every
-# process the command leaves behind. (A pivot, unlike chroot, lets the web engine's sandbox make
-# its user namespaces; the sandbox has no network, so the X socket has to be a file it can bind.)
-# The namespace's first process stays this root shell: one that changes its user loses the signal
-# that --kill-child gives it when unshare ends.
 x_socket=
-in_root() {
-  unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -euc '
-    root=$1 x_socket=$2
-    shift 2
-    mount --bind "$root" "$root"
-    mount -t proc proc "$root/proc"
-    mount -t sysfs sysfs "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o nosuid,nodev,mode=1777 shm "$root/dev/shm"
-    if [ -n "$x_socket" ]; then
-      mkdir -p -m 1777 "$root${x_socket%/*}"
-      touch "$root$x_socket"
-      mount --bind "$x_socket" "$root$x_socket"
-    fi
-    cd "$root"
-    mkdir -p .host
-    pivot_root . .host
-    umount -l /.host
-    rmdir /.host
-    code=0
-    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@" || code=$?
-    exit $code
-  ' in-root "$root" "$x_socket" "$@"
-}
+root_apt_cache=
 
 # Runs the shell command line $command_line as the user, in the clone, with a login's environment,
 # this machine's proxy variables (when it has any) and the variables given (NAME=VALUE).
@@ -130,22 +77,6 @@ as_user() {
   in_root setpriv --reuid="$user" --regid="$user" --init-groups \
     env HOME="/home/$user" USER="$user" LOGNAME="$user" SHELL=/bin/bash XDG_RUNTIME_DIR="/run/user/$uid" \
     "${proxies[@]}" "$@" /bin/bash -c "cd ~/kvx-novaro && $command_line"
-}
-
-# Runs a step with its output in a log, shown when the step fails. It runs in the background so
-# that an interruption reaches the clean-up at once.
-logged() {
-  local log=$work/$1.log
-  shift
-  local code=0
-  "$@" >"$log" 2>&1 &
-  pids+=($!)
-  wait $! || code=$?
-  forget $!
-  if ((code != 0)); then
-    tail -n 40 "$log" >&2
-    fail "$* (exit $code)"
-  fi
 }
 
 # Starts $command_line as the user in the background with its output in the log NAME.log, and
@@ -181,11 +112,7 @@ say "debootstrap --variant=minbase --include=git,sudo,ca-certificates $suite fro
 logged debootstrap unshare --mount --propagation private --pid --fork --kill-child -- \
   debootstrap --variant=minbase --include=git,sudo,ca-certificates ${cache:+--cache-dir="$cache"} \
   "$suite" "$root" "$mirror"
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror $suite main
-deb $mirror $suite-updates main
-deb $security $suite-security main
-EOF
+write_root_sources "$suite"
 echo "ok: minimal $suite root in $(minutes $((SECONDS - start))), $(mib "$root") MiB"
 
 # What this machine's own set-up adds to reach the archive and the npm registry, so the root

@@ -35,25 +35,11 @@ fi
 [[ -f "$deb" ]] || fail "no package at '$deb'"
 package=$(dpkg-deb --field "$deb" Package)
 
-# The archive this machine's apt uses; the URL of a one-line or a deb822 source.
-archive_url() {
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
-    grep -v '^[[:space:]]*#' | grep -Eo 'https?://[^[:space:]]+' | sed 's:/*$::' |
-    grep -E "/$1\$" | head -n 1 || true
-}
-mirror=${KVX_DEBIAN_MIRROR:-$(archive_url debian)}
-mirror=${mirror:-http://deb.debian.org/debian}
-security=$(archive_url debian-security)
-security=${security:-http://deb.debian.org/debian-security}
-cache=${KVX_PACKAGE_CACHE:-}
-[[ -z "$cache" ]] || {
-  mkdir -p "$cache"
-  cache=$(realpath "$cache")
-}
+source scripts/lib/clean-root.sh
+read_archive_settings
 
 work=$(mktemp -d /var/tmp/kvx-clean-system.XXXXXX)
 root=$work/root
-pids=()
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do
@@ -67,55 +53,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Runs a command inside the root: a private mount namespace pivots into it with proc, sys, dev,
-# a fresh /dev/shm and, once Xvfb runs, its socket; a PID namespace ends every process the
-# command leaves behind. (A pivot, unlike chroot, lets the web engine's sandbox make its user
-# namespaces; the sandbox has no network, so the X socket has to be a file it can bind.)
 x_socket=
-in_root() {
-  unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -euc '
-    root=$1 cache=$2 x_socket=$3
-    shift 3
-    mount --bind "$root" "$root"
-    mount -t proc proc "$root/proc"
-    mount -t sysfs sysfs "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o nosuid,nodev,mode=1777 shm "$root/dev/shm"
-    if [ -n "$cache" ]; then mount --bind "$cache" "$root/var/cache/apt/archives"; fi
-    if [ -n "$x_socket" ]; then
-      mkdir -p -m 1777 "$root${x_socket%/*}"
-      touch "$root$x_socket"
-      mount --bind "$x_socket" "$root$x_socket"
-    fi
-    cd "$root"
-    mkdir -p .host
-    pivot_root . .host
-    umount -l /.host
-    rmdir /.host
-    exec env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"
-  ' in-root "$root" "$cache" "$x_socket" "$@"
-}
-
-# Runs a step with its output in a log, shown when the step fails.
-logged() {
-  local log=$work/$1.log
-  shift
-  local code=0
-  "$@" >"$log" 2>&1 || code=$?
-  if ((code != 0)); then
-    tail -n 40 "$log" >&2
-    fail "$* (exit $code)"
-  fi
-}
+root_apt_cache=$cache
 
 say "debootstrap --variant=minbase bookworm from $mirror"
 logged debootstrap unshare --mount --propagation private -- \
   debootstrap --variant=minbase ${cache:+--cache-dir="$cache"} bookworm "$root" "$mirror"
-cat >"$root/etc/apt/sources.list" <<EOF
-deb $mirror bookworm main
-deb $mirror bookworm-updates main
-deb $security bookworm-security main
-EOF
+write_root_sources bookworm
 echo "ok: minimal Debian 12 root, $(du -sh --one-file-system "$root" | cut -f1)"
 
 say "apt-get install ./$(basename "$deb")"
