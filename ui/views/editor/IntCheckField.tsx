@@ -1,5 +1,5 @@
 import { useState, type ChangeEvent, type FocusEvent } from 'react';
-import { parseIntCheck } from '../document/index.ts';
+import { parseIntCheck } from '../../document/index.ts';
 
 interface Props {
   value: number | null;

@@ -1,5 +1,5 @@
 import { memo } from 'react';
-import type { DialogueOption, OptionField } from '../document/index.ts';
+import type { DialogueOption, OptionField } from '../../document/index.ts';
 import { IntCheckField } from './IntCheckField.tsx';
 
 export type OptionFieldChange = <F extends OptionField>(

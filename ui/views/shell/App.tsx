@@ -3,25 +3,30 @@ import {
   parseDialogueScriptInSlices,
   type DialogueDetails,
   type DialogueFile,
-} from '../document/index.ts';
-import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
-import { PlayerView } from '../playtest/PlayerView.tsx';
-import { TestSetup } from '../playtest/TestSetup.tsx';
+} from '../../document/index.ts';
+import { DialogueChart } from '../../flow/DialogueVisualizer.tsx';
+import { PlayerView } from '../../playtest/PlayerView.tsx';
+import { TestSetup } from '../../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
-import { INITIAL_APP_STATE, appReducer, importErrorMessage, type Update } from './appState.ts';
-import { ChangelogPage } from './ChangelogPage.tsx';
-import { DialogueEditor } from './DialogueEditor.tsx';
-import { DownloadsPage } from './DownloadsPage.tsx';
+import {
+  INITIAL_APP_STATE,
+  appReducer,
+  importErrorMessage,
+  type Update,
+} from '../state/appState.ts';
+import { ChangelogPage } from '../pages/ChangelogPage.tsx';
+import { DialogueEditor } from '../editor/DialogueEditor.tsx';
+import { DownloadsPage } from '../pages/DownloadsPage.tsx';
 import { ExportNotice } from './ExportNotice.tsx';
-import { FindButton, FindNodeDialog } from './FindNode.tsx';
-import { FrontPage } from './FrontPage.tsx';
-import { NewsPage } from './NewsPage.tsx';
-import { StatsSidebar } from './StatsSidebar.tsx';
+import { FindButton, FindNodeDialog } from '../editor/FindNode.tsx';
+import { FrontPage } from '../pages/FrontPage.tsx';
+import { NewsPage } from '../pages/NewsPage.tsx';
+import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
 import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
-import type { ViewId } from './viewIds.ts';
+import type { ViewId } from '../state/viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
 

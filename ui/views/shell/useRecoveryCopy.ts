@@ -5,8 +5,8 @@ import {
   storageRecoveryStore,
   writeRecoveryRecord,
   type RecoveryStore,
-} from '../recovery/index.ts';
-import type { AppAction, AppState } from './appState.ts';
+} from '../../recovery/index.ts';
+import type { AppAction, AppState } from '../state/appState.ts';
 
 /** How long edits must pause before the copy is taken: never on a keystroke. */
 export const COPY_DELAY_MS = 1000;

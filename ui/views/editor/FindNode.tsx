@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import type { NodeMap } from '../document/index.ts';
+import type { NodeMap } from '../../document/index.ts';
 import { NodePicker } from './NodePicker.tsx';
 import './findNode.css';
 

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from 'react';
-import type { ViewId } from './viewIds.ts';
+import type { ViewId } from '../state/viewIds.ts';
 
 /** Where the keyboard lands in each view: the first match in page order. */
 const LANDING_CONTROL: Record<ViewId, string> = {

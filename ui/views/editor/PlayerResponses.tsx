@@ -1,6 +1,6 @@
 import { memo, type RefObject } from 'react';
-import type { DialogueOption } from '../document/index.ts';
-import { LinkIcon, PlusIcon } from './icons.tsx';
+import type { DialogueOption } from '../../document/index.ts';
+import { LinkIcon, PlusIcon } from '../shell/icons.tsx';
 import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
 
 interface Props {

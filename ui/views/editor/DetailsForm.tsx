@@ -1,5 +1,5 @@
 import { useEffect, useId, useRef, useState } from 'react';
-import type { DialogueDetails } from '../document/index.ts';
+import type { DialogueDetails } from '../../document/index.ts';
 
 interface Props {
   details: DialogueDetails;

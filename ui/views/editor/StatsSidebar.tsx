@@ -4,7 +4,7 @@ import {
   nodeCount,
   type DialogueDetails,
   type DialogueFile,
-} from '../document/index.ts';
+} from '../../document/index.ts';
 import { DetailsForm } from './DetailsForm.tsx';
 import './sidebar.css';
 

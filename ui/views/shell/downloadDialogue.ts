@@ -4,7 +4,7 @@ import {
   writeDialogueScriptInSteps,
   type DialogueFile,
   type Steps,
-} from '../document/index.ts';
+} from '../../document/index.ts';
 
 export const EXPORT_FILE_NAME = 'dialogue.npd';
 

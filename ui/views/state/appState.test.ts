@@ -5,7 +5,7 @@ import {
   updateNodeField,
   type DialogueFile,
   type DialogueNode,
-} from '../document/index.ts';
+} from '../../document/index.ts';
 import {
   INITIAL_APP_STATE,
   appReducer,

@@ -1,5 +1,5 @@
 import { InfoPage } from './InfoPage.tsx';
-import type { ViewId } from './viewIds.ts';
+import type { ViewId } from '../state/viewIds.ts';
 
 interface Props {
   setView: (view: ViewId) => void;

@@ -1,5 +1,5 @@
-import type { DialogueNode } from '../document/index.ts';
-import { SparklesIcon } from './icons.tsx';
+import type { DialogueNode } from '../../document/index.ts';
+import { SparklesIcon } from '../shell/icons.tsx';
 
 interface Props {
   node: DialogueNode;

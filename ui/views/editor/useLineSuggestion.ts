@@ -7,9 +7,9 @@ import {
   type Dispatch,
   type SetStateAction,
 } from 'react';
-import { suggestLine } from '../ai/index.ts';
-import { updateNodeField, type DialogueFile, type NodeMap } from '../document/index.ts';
-import { ServiceClientContext } from './ServiceClientContext.ts';
+import { suggestLine } from '../../ai/index.ts';
+import { updateNodeField, type DialogueFile, type NodeMap } from '../../document/index.ts';
+import { ServiceClientContext } from '../shell/ServiceClientContext.ts';
 
 export const SUGGESTION_ERROR_MESSAGE = 'Failed to get suggestion from Gemini API.';
 

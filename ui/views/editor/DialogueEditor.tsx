@@ -13,7 +13,7 @@ import {
   updateNodeField,
   updateOptionField,
   type DialogueFile,
-} from '../document/index.ts';
+} from '../../document/index.ts';
 import { EditorHeader } from './EditorHeader.tsx';
 import { MissingNodeScreen } from './MissingNodeScreen.tsx';
 import { NodeFields } from './NodeFields.tsx';

@@ -1,4 +1,4 @@
-import type { DialogueFile } from '../document/index.ts';
+import type { DialogueFile } from '../../document/index.ts';
 import { downloadDialogue } from './downloadDialogue.ts';
 import './toolbar.css';
 import { useDialogueFilePicker } from './useDialogueFilePicker.ts';

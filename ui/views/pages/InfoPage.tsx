@@ -1,7 +1,7 @@
 import { useId, type ReactNode } from 'react';
-import { ArrowLeftIcon } from './icons.tsx';
+import { ArrowLeftIcon } from '../shell/icons.tsx';
 import './infoPages.css';
-import type { ViewId } from './viewIds.ts';
+import type { ViewId } from '../state/viewIds.ts';
 
 interface Props {
   title: string;

@@ -1,8 +1,8 @@
 import { useEffect, useRef, useState } from 'react';
 import './frontPage.css';
-import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
+import { useDialogueFilePicker } from '../shell/useDialogueFilePicker.ts';
 import { useMoreBelow } from './useMoreBelow.ts';
-import type { ViewId } from './viewIds.ts';
+import type { ViewId } from '../state/viewIds.ts';
 
 interface Props {
   setView: (view: ViewId) => void;

@@ -8,7 +8,7 @@ import {
   useState,
   type KeyboardEvent,
 } from 'react';
-import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../document/index.ts';
+import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../../document/index.ts';
 import './nodePicker.css';
 
 interface Props {

@@ -1,5 +1,5 @@
-import { nodeNameProblem, type DialogueFile } from '../document/index.ts';
-import { ArrowLeftIcon } from './icons.tsx';
+import { nodeNameProblem, type DialogueFile } from '../../document/index.ts';
+import { ArrowLeftIcon } from '../shell/icons.tsx';
 import { RenameNodeForm } from './RenameNodeForm.tsx';
 import { useState, useRef } from 'react';
 

@@ -7,7 +7,7 @@ import {
   updateDetails,
   type DialogueDetails,
   type DialogueFile,
-} from '../document/index.ts';
+} from '../../document/index.ts';
 import type { ViewId } from './viewIds.ts';
 
 /** Everything the page remembers; replaced as a whole on every change. */
