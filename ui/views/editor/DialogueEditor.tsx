@@ -21,11 +21,13 @@ import { NodePicker } from './NodePicker.tsx';
 import type { OptionFieldChange } from './OptionCard.tsx';
 import { PlayerResponses } from './PlayerResponses.tsx';
 import { useLineSuggestion } from './useLineSuggestion.ts';
+import { typingField } from '../state/undoHistory.ts';
 import './editor.css';
 
 interface Props {
   file: DialogueFile;
-  setFile: Dispatch<SetStateAction<DialogueFile>>;
+  /** With `typingField` (see `typingField`) a keystroke in that field, for the undo history. */
+  setFile: (update: SetStateAction<DialogueFile>, typingField?: string) => void;
   history: readonly string[];
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
   /** Renames node `from` everywhere; absent, the heading offers no rename. */
@@ -50,11 +52,19 @@ export function DialogueEditor({ file, setFile, history, setHistory, onRenameNod
 
   // Handlers change only with the node, so the memoised responses skip keystrokes elsewhere.
   const onLineChange = useCallback(
-    (line: string) => setFile((latest) => updateNodeField(latest, nodeId, 'line', line)),
+    (line: string) =>
+      setFile(
+        (latest) => updateNodeField(latest, nodeId, 'line', line),
+        typingField(nodeId, 'line'),
+      ),
     [setFile, nodeId],
   );
   const onNotesChange = useCallback(
-    (notes: string) => setFile((latest) => updateNodeField(latest, nodeId, 'notes', notes)),
+    (notes: string) =>
+      setFile(
+        (latest) => updateNodeField(latest, nodeId, 'notes', notes),
+        typingField(nodeId, 'notes'),
+      ),
     [setFile, nodeId],
   );
   const onWtgChange = useCallback(
@@ -63,7 +73,10 @@ export function DialogueEditor({ file, setFile, history, setHistory, onRenameNod
   );
   const onOptionFieldChange = useCallback<OptionFieldChange>(
     (optionId, field, value) =>
-      setFile((latest) => updateOptionField(latest, nodeId, optionId, field, value)),
+      setFile(
+        (latest) => updateOptionField(latest, nodeId, optionId, field, value),
+        typingField(nodeId, field, optionId),
+      ),
     [setFile, nodeId],
   );
   const onAddResponse = useCallback(

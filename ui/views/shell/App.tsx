@@ -9,12 +9,8 @@ import { PlayerView } from '../../playtest/PlayerView.tsx';
 import { TestSetup } from '../../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
-import {
-  INITIAL_APP_STATE,
-  appReducer,
-  importErrorMessage,
-  type Update,
-} from '../state/appState.ts';
+import { importErrorMessage, type Update } from '../state/appState.ts';
+import { INITIAL_UNDOABLE_STATE, canRedo, canUndo, undoableReducer } from '../state/undoHistory.ts';
 import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
 import { DownloadsPage } from '../pages/DownloadsPage.tsx';
@@ -24,6 +20,8 @@ import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
+import { UndoControls } from '../editor/UndoControls.tsx';
+import { useUndoKeys } from './useUndoKeys.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
 import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from '../state/viewIds.ts';
@@ -35,14 +33,24 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
  * so each change is applied to the latest state, never to what a view saw earlier.
  */
 export function App() {
-  const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
+  const [undoable, dispatch] = useReducer(undoableReducer, INITIAL_UNDOABLE_STATE);
+  const state = undoable.present;
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
+  useUndoKeys(view === 'editor', dispatch, file);
+  const onUndo = useCallback(() => dispatch({ type: 'undo' }), []);
+  const onRedo = useCallback(() => dispatch({ type: 'redo' }), []);
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
+  // A keystroke names its field, so the history makes one step of a burst of typing.
   const setFile = useCallback(
-    (update: Update<DialogueFile>) => dispatch({ type: 'setFile', update }),
+    (update: Update<DialogueFile>, typingField?: string) =>
+      dispatch({
+        type: 'setFile',
+        update,
+        ...(typingField !== undefined && { typing: { field: typingField, at: performance.now() } }),
+      }),
     [],
   );
   const setHistory = useCallback(
@@ -126,7 +134,16 @@ export function App() {
               dialogueFile={file}
               onTest={onTest}
               onMainMenu={onMainMenu}
-            />
+            >
+              {view === 'editor' && (
+                <UndoControls
+                  canUndo={canUndo(undoable)}
+                  canRedo={canRedo(undoable)}
+                  onUndo={onUndo}
+                  onRedo={onRedo}
+                />
+              )}
+            </Toolbar>
           )}
         </header>
         <main className="app-main">

@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import type { DialogueFile } from '../../document/index.ts';
 import { downloadDialogue } from './downloadDialogue.ts';
 import './toolbar.css';
@@ -9,10 +10,12 @@ interface Props {
   dialogueFile: DialogueFile;
   onTest: () => void;
   onMainMenu: () => void;
+  /** Controls of the view shown, after the row's own. */
+  children?: ReactNode;
 }
 
 /** The command row under the title in the editor and test views. */
-export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: Props) {
+export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu, children }: Props) {
   const picker = useDialogueFilePicker(onImport);
 
   return (
@@ -39,6 +42,7 @@ export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: P
         [ Test Dialogue ]
       </button>
       <input {...picker.inputProps} />
+      {children}
     </div>
   );
 }

@@ -1,0 +1,80 @@
+import { useEffect, useLayoutEffect, useRef, type Dispatch } from 'react';
+import type { DialogueFile } from '../../document/index.ts';
+import { caretAfterChange } from '../state/caretAfterChange.ts';
+import type { UndoableAction } from '../state/undoHistory.ts';
+
+type TextField = HTMLInputElement | HTMLTextAreaElement;
+
+/** Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo. The key read by letter, or by place on the board. */
+function historyCommand(event: KeyboardEvent): 'undo' | 'redo' | null {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  const letter = /^[a-z]$/i.test(event.key)
+    ? event.key.toLowerCase()
+    : event.code.slice(3).toLowerCase();
+  if (letter === 'z') return event.shiftKey ? 'redo' : 'undo';
+  if (letter === 'y' && !event.shiftKey) return 'redo';
+  return null;
+}
+
+function textFieldOf(element: Element | null): TextField | null {
+  return element instanceof HTMLTextAreaElement || element instanceof HTMLInputElement
+    ? element
+    : null;
+}
+
+/**
+ * Fields whose text is a draft not yet in the document (a new name, the details, a search)
+ * keep the engine's own undo: the document's history has nothing of what is typed there.
+ */
+function holdsDraft(field: TextField): boolean {
+  return (
+    field.closest('form, [role="dialog"]') !== null || field.getAttribute('role') === 'combobox'
+  );
+}
+
+/**
+ * The history keys of the editor, also while a field of the document has focus: they replace
+ * the field's own undo, which knows nothing of the other fields, nodes and structural steps.
+ * A field showing text that an undo or redo replaced keeps its caret at the change.
+ */
+export function useUndoKeys(
+  active: boolean,
+  dispatch: Dispatch<UndoableAction>,
+  file: DialogueFile,
+): void {
+  const replacing = useRef<{ field: TextField; text: string } | null>(null);
+
+  useEffect(() => {
+    if (!active) return;
+    const onKeyDown = (event: KeyboardEvent) => {
+      const command = historyCommand(event);
+      if (command === null) return;
+      const field = textFieldOf(document.activeElement);
+      if (field !== null && holdsDraft(field)) return;
+      // With nothing to take back the key still does nothing at all, not the field's undo.
+      event.preventDefault();
+      replacing.current = field === null ? null : { field, text: field.value };
+      dispatch({ type: command });
+    };
+    // A keystroke after focus came back to a field starts a new step, even in the same field.
+    const onFocusIn = () => dispatch({ type: 'endTyping' });
+    window.addEventListener('keydown', onKeyDown);
+    window.addEventListener('focusin', onFocusIn);
+    return () => {
+      window.removeEventListener('keydown', onKeyDown);
+      window.removeEventListener('focusin', onFocusIn);
+    };
+  }, [active, dispatch]);
+
+  // Runs once the fields show the document an undo brought back, before the frame is painted.
+  useLayoutEffect(() => {
+    const replaced = replacing.current;
+    replacing.current = null;
+    if (replaced === null || document.activeElement !== replaced.field) return;
+    const { field, text } = replaced;
+    // Number fields have no caret to place.
+    if (field.value === text || field.selectionStart === null) return;
+    const caret = caretAfterChange(text, field.value);
+    field.setSelectionRange(caret, caret);
+  }, [file]);
+}
