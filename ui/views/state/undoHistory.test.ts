@@ -81,7 +81,8 @@ describe('a step', () => {
     expect(canUndo(undone)).toBe(false);
     const redone = run(undone, REDO);
     expect(redone.present.file).toBe(afterStep.file);
-    expect(redone.present.history).toEqual(['start', 'ask', 'leave']);
+    // Redo shows the change where it was made.
+    expect(redone.present.history).toEqual(['start', 'ask']);
   });
 
   test.each<[string, AppAction]>([
@@ -118,7 +119,7 @@ describe('a step', () => {
 
   test('keeps references only: the document before is the very value it replaced', () => {
     const changed = run(editing(), typeLine('ask', 'Why?', 0));
-    expect(changed.past[0]?.file).toBe(gate);
+    expect(changed.past[0]?.before.file).toBe(gate);
     expect(changed.present.file.tree.get('start')).toBe(gate.tree.get('start'));
   });
 });
@@ -203,6 +204,15 @@ describe('replacing the document', () => {
     const redone = run(undone, REDO);
     expect(redone.present.file).toBe(replaced.present.file);
     expect(redone.present.opened).toBeGreaterThan(undone.present.opened);
+  });
+
+  test.each<[string, AppAction]>([
+    ['[ New ]', { type: 'new' }],
+    ['a load', { type: 'imported', file: loaded }],
+  ])('the first document opened, by %s, has nothing to undo', (_, action) => {
+    const state = run({ present: INITIAL_APP_STATE, past: [], future: [], typing: null }, action);
+    expect(state.present.view).toBe('editor');
+    expect(canUndo(state)).toBe(false);
   });
 
   test('a document back from a fault starts a fresh history', () => {
@@ -361,7 +371,7 @@ describe('random sequences of edits', () => {
     );
   });
 
-  test('undo then redo is the identity on document and node path', () => {
+  test('undo then redo gives the same document, on the path just after the change', () => {
     fc.assert(
       fc.property(steps, (commands) => {
         let state: UndoableState = editing();
@@ -371,10 +381,11 @@ describe('random sequences of edits', () => {
           state = undoableReducer(state, make(state.present, clock));
         }
         state = undoableReducer(state, { type: 'setView', view: 'editor' });
-        if (!canUndo(state)) return;
+        const newest = state.past[state.past.length - 1];
+        if (newest === undefined) return;
         const back = run(state, UNDO, REDO);
         expect(back.present.file).toBe(state.present.file);
-        expect(back.present.history).toEqual(state.present.history);
+        expect(back.present.history).toBe(newest.after.history);
       }),
       { numRuns: 200 },
     );

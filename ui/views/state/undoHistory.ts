@@ -13,13 +13,19 @@ export const TYPING_PAUSE_MS = 1000;
 /** The most steps kept; the oldest go first. */
 export const HISTORY_LIMIT = 1000;
 
-/**
- * The document and the node path as they stood on one side of a step. References only:
- * documents share every node a step left alone, so a step costs a few dozen references.
- */
-export interface HistoryEntry {
+/** The document and the node path as they stood on one side of a step. */
+export interface Place {
   readonly file: DialogueFile;
   readonly history: readonly string[];
+}
+
+/**
+ * One change of the document: undo goes back to `before`, redo to `after`. References only:
+ * documents share every node a step left alone, so a step costs a few dozen references.
+ */
+export interface Step {
+  readonly before: Place;
+  readonly after: Place;
   /** The step put another document in hand ("[ New ]", a load): views start afresh. */
   readonly replaced: boolean;
 }
@@ -27,9 +33,9 @@ export interface HistoryEntry {
 export interface UndoableState {
   readonly present: AppState;
   /** Oldest first; the last one is what "Undo" takes back. */
-  readonly past: readonly HistoryEntry[];
-  /** Nearest first from the end; the last one is what "Redo" does again. */
-  readonly future: readonly HistoryEntry[];
+  readonly past: readonly Step[];
+  /** The last one is what "Redo" does again. */
+  readonly future: readonly Step[];
   /** The last keystroke of the newest step, while it may still grow by more in that field. */
   readonly typing: TypingBurst | null;
 }
@@ -55,8 +61,8 @@ function freshHistory(present: AppState): UndoableState {
   return { present, past: [], future: [], typing: null };
 }
 
-function entryOf(state: AppState, replaced: boolean): HistoryEntry {
-  return { file: state.file, history: state.history, replaced };
+function placeOf(state: AppState): Place {
+  return { file: state.file, history: state.history };
 }
 
 /**
@@ -77,8 +83,12 @@ export function undoableReducer(state: UndoableState, action: UndoableAction): U
       const present = appReducer(state.present, action);
       return present === state.present ? state : freshHistory(present);
     }
-    default:
-      return record(state, action, appReducer(state.present, action));
+    default: {
+      const present = appReducer(state.present, action);
+      // The first document opened replaces only the untouched default: nothing to take back.
+      if (state.present.opened === 0 && present.opened > 0) return freshHistory(present);
+      return record(state, action, present);
+    }
   }
 }
 
@@ -88,10 +98,16 @@ function record(state: UndoableState, action: AppAction, present: AppState): Und
     if (present === state.present && state.typing === null) return state;
     return { ...state, present, typing: null };
   }
-  if (continuesBurst(state.typing, typing) && state.past.length > 0) {
-    return { ...state, present, typing };
+  const newest = state.past[state.past.length - 1];
+  if (newest !== undefined && continuesBurst(state.typing, typing)) {
+    const grown: Step = { ...newest, after: placeOf(present) };
+    return { ...state, present, past: [...state.past.slice(0, -1), grown], typing };
   }
-  const step = entryOf(state.present, present.opened !== state.present.opened);
+  const step: Step = {
+    before: placeOf(state.present),
+    after: placeOf(present),
+    replaced: present.opened !== state.present.opened,
+  };
   const past =
     state.past.length >= HISTORY_LIMIT
       ? [...state.past.slice(state.past.length - HISTORY_LIMIT + 1), step]
@@ -112,18 +128,19 @@ function continuesBurst(last: TypingBurst | null, next: TypingBurst | null): boo
 function travel(state: UndoableState, direction: 'back' | 'forward'): UndoableState {
   const from = direction === 'back' ? state.past : state.future;
   const to = direction === 'back' ? state.future : state.past;
-  const entry = from[from.length - 1];
-  if (entry === undefined) return state;
+  const step = from[from.length - 1];
+  if (step === undefined) return state;
   const { present } = state;
+  const place = direction === 'back' ? step.before : step.after;
   const moved: AppState = {
     ...present,
-    file: entry.file,
-    history: entry.history,
+    file: place.file,
+    history: place.history,
     view: 'editor',
-    opened: entry.replaced ? present.opened + 1 : present.opened,
+    opened: step.replaced ? present.opened + 1 : present.opened,
   };
   const remaining = from.slice(0, -1);
-  const kept = [...to, entryOf(present, entry.replaced)];
+  const kept = [...to, step];
   return direction === 'back'
     ? { present: moved, past: remaining, future: kept, typing: null }
     : { present: moved, past: kept, future: remaining, typing: null };
