@@ -221,30 +221,36 @@ test.describe('undo and redo', () => {
     await expect(lineField(page)).toHaveValue('Kept.');
   });
 
-  test('the controls stand at the end of the toolbar, which keeps its place; axe finds nothing serious', async ({
+  test('the controls stand in the node heading, inside the editor panel; axe finds nothing serious', async ({
     page,
   }, testInfo) => {
     await openNewDialogue(page);
-    const partButtons = page.locator('.toolbar > button');
-    const placesBefore = await partButtons.evaluateAll((all) =>
-      all.map((element) => element.getBoundingClientRect().x),
-    );
     await lineField(page).fill('Something to take back.');
     await page.getByLabel('Node Notes').fill('And something to do again.');
     await page.keyboard.press('ControlOrMeta+Z');
     await expect(undoButton(page)).toBeEnabled();
     await expect(redoButton(page)).toBeEnabled();
-    const placesAfter = await partButtons.evaluateAll((all) =>
-      all.map((element) => element.getBoundingClientRect().x),
-    );
-    expect(placesAfter).toEqual(placesBefore);
+    // The toolbar keeps the Part's row as it is.
+    await expect(page.locator('.toolbar > button')).toHaveText([
+      '[ Main Menu ]',
+      '[ New ]',
+      '[ Load .npd ]',
+      '[ Export .npd ]',
+      '[ Test Dialogue ]',
+    ]);
+    await expect(
+      page.locator('.editor-header').getByRole('group', { name: 'History' }),
+    ).toBeVisible();
+    const panel = (await page.locator('.dialogue-editor').boundingBox())!;
+    const speaker = (await page.getByText('SPEAKER: Narrator').boundingBox())!;
     for (const control of [undoButton(page), redoButton(page)]) {
       const box = (await control.boundingBox())!;
-      expect(box.x + box.width).toBeLessThanOrEqual(800);
-      expect(box.y).toBeLessThan(150);
+      expect(box.x).toBeGreaterThanOrEqual(panel.x);
+      expect(box.x + box.width).toBeLessThanOrEqual(panel.x + panel.width);
+      expect(box.y + box.height).toBeLessThan(speaker.y);
     }
     await page.screenshot({ path: testInfo.outputPath('undo-controls-800x600.png') });
-    const { violations } = await runAxe(page, '.toolbar');
+    const { violations } = await runAxe(page, '.dialogue-editor');
     expect(
       violations.filter((found) => found.impact === 'serious' || found.impact === 'critical'),
     ).toEqual([]);

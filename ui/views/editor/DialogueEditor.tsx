@@ -5,6 +5,7 @@ import {
   useRef,
   useState,
   type Dispatch,
+  type ReactNode,
   type SetStateAction,
 } from 'react';
 import {
@@ -32,13 +33,22 @@ interface Props {
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
   /** Renames node `from` everywhere; absent, the heading offers no rename. */
   onRenameNode?: (from: string, to: string) => void;
+  /** Controls of the whole editor, shown in the node's heading row after its own. */
+  headerControls?: ReactNode;
 }
 
 /**
  * Edits the node at the end of `history`. Every change goes straight into the document
  * held by App, applied to the latest value; the panel keeps no copy of it.
  */
-export function DialogueEditor({ file, setFile, history, setHistory, onRenameNode }: Props) {
+export function DialogueEditor({
+  file,
+  setFile,
+  history,
+  setHistory,
+  onRenameNode,
+  headerControls,
+}: Props) {
   const suggestion = useLineSuggestion(setFile);
   const nodeId = history[history.length - 1] ?? file.rootId;
   const node = file.tree.get(nodeId);
@@ -130,6 +140,7 @@ export function DialogueEditor({ file, setFile, history, setHistory, onRenameNod
         onBack={onBack}
         file={file}
         onRename={onRenameNode}
+        controls={headerControls}
       />
       <NodeFields
         node={node}

@@ -1,7 +1,7 @@
 import { nodeNameProblem, type DialogueFile } from '../../document/index.ts';
 import { ArrowLeftIcon } from '../shell/icons.tsx';
 import { RenameNodeForm } from './RenameNodeForm.tsx';
-import { useState, useRef } from 'react';
+import { useState, useRef, type ReactNode } from 'react';
 
 interface Props {
   nodeId: string;
@@ -11,10 +11,20 @@ interface Props {
   /** The document, for checking a new name; with `onRename` the heading offers a rename. */
   file?: DialogueFile;
   onRename?: (from: string, to: string) => void;
+  /** Controls of the whole editor, at the row's end (or under it in a narrow panel). */
+  controls?: ReactNode;
 }
 
 /** The node's title with the back step, the rename control, and the last suggestion failure. */
-export function EditorHeader({ nodeId, canGoBack, message, onBack, file, onRename }: Props) {
+export function EditorHeader({
+  nodeId,
+  canGoBack,
+  message,
+  onBack,
+  file,
+  onRename,
+  controls,
+}: Props) {
   // The node the rename form was opened for; moving to another node closes it.
   const [renaming, setRenaming] = useState<string | null>(null);
   const renameButton = useRef<HTMLButtonElement>(null);
@@ -51,6 +61,7 @@ export function EditorHeader({ nodeId, canGoBack, message, onBack, file, onRenam
           [ Rename ]
         </button>
       )}
+      {controls}
       {message !== null && <p className="editor-message">{message}</p>}
       {canRename && renaming === nodeId && (
         <RenameNodeForm

@@ -134,16 +134,7 @@ export function App() {
               dialogueFile={file}
               onTest={onTest}
               onMainMenu={onMainMenu}
-            >
-              {view === 'editor' && (
-                <UndoControls
-                  canUndo={canUndo(undoable)}
-                  canRedo={canRedo(undoable)}
-                  onUndo={onUndo}
-                  onRedo={onRedo}
-                />
-              )}
-            </Toolbar>
+            />
           )}
         </header>
         <main className="app-main">
@@ -173,6 +164,14 @@ export function App() {
                     history={history}
                     setHistory={setHistory}
                     onRenameNode={onRenameNode}
+                    headerControls={
+                      <UndoControls
+                        canUndo={canUndo(undoable)}
+                        canRedo={canRedo(undoable)}
+                        onUndo={onUndo}
+                        onRedo={onRedo}
+                      />
+                    }
                   />
                 </div>
                 <div className="panel-divider" />

@@ -1,4 +1,3 @@
-import type { ReactNode } from 'react';
 import type { DialogueFile } from '../../document/index.ts';
 import { downloadDialogue } from './downloadDialogue.ts';
 import './toolbar.css';
@@ -10,12 +9,10 @@ interface Props {
   dialogueFile: DialogueFile;
   onTest: () => void;
   onMainMenu: () => void;
-  /** Controls of the view shown, after the row's own. */
-  children?: ReactNode;
 }
 
 /** The command row under the title in the editor and test views. */
-export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu, children }: Props) {
+export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: Props) {
   const picker = useDialogueFilePicker(onImport);
 
   return (
@@ -42,7 +39,6 @@ export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu, chi
         [ Test Dialogue ]
       </button>
       <input {...picker.inputProps} />
-      {children}
     </div>
   );
 }
