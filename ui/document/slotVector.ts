@@ -1,9 +1,8 @@
 /**
- * An immutable list of values held in fixed-size chunks, gathered in fixed-size pages, so that
- * replacing or appending one value copies one chunk, one page and the short list of pages (32 references each)
- * instead of every value: a few hundred bytes whatever the length, which is what a step of
- * the editor's history keeps. Chunks and pages are never changed once another list can see
- * them.
+ * An immutable list of values held in chunks of 32, gathered in pages of 32 chunks, so that
+ * replacing or appending one value copies one chunk, one page and the short list of pages
+ * instead of every value: about 80 references for 20,000 values, which is what a step of the
+ * editor's history keeps. Chunks and pages are never changed once another list can see them.
  */
 const CHUNK_BITS = 5;
 const CHUNK_SIZE = 1 << CHUNK_BITS;
