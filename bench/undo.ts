@@ -30,6 +30,7 @@ const LARGE_SIZE = Number(sizeArgument ?? 20_000);
 const SMALL_SIZE = 1;
 const STEPS = 1_000;
 const UNDOS = 20;
+const WARM_UP = 20;
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 // Kept as text: the bench runner's transform would add helpers the page lacks.
@@ -72,6 +73,7 @@ async function startChromium(): Promise<App> {
     focus: (selector) => page.locator(selector).first().focus(),
     memoryMiB: async () => {
       await cdp.send('HeapProfiler.collectGarbage');
+      await cdp.send('HeapProfiler.collectGarbage');
       const { usedSize } = await cdp.send('Runtime.getHeapUsage');
       return usedSize / 2 ** 20;
     },
@@ -107,11 +109,16 @@ async function startWindow(): Promise<App> {
     focus: async (selector) => {
       await session.execute('document.querySelector(arguments[0]).focus();', [selector]);
     },
+    // No collection can be forced from outside: the least of a few samples on an idle page,
+    // after the engine's own collection had time to run.
     memoryMiB: async () => {
-      // Let the engine's own collection run on an idle page first.
-      await pause(3000);
-      const pids = processesOf(home, { except: [driver.process.pid] });
-      return pids.reduce((sum, pid) => sum + pssKiB(pid), 0) / 1024;
+      const samples: number[] = [];
+      for (let i = 0; i < 4; i++) {
+        await pause(4000);
+        const pids = processesOf(home, { except: [driver.process.pid] });
+        samples.push(pids.reduce((sum, pid) => sum + pssKiB(pid), 0) / 1024);
+      }
+      return Math.min(...samples);
     },
     close,
   };
@@ -149,11 +156,18 @@ async function runUndo(app: App, size: number, folder: string): Promise<Run> {
   await app.run(PROBE);
   await pause(1000);
 
+  const makeSteps = async (count: number) => {
+    for (let step = 0; step < count; step++) {
+      await app.focus(step % 2 === 0 ? '#line' : '#notes');
+      await app.press(step % 26 === 25 ? ' ' : String.fromCharCode(97 + (step % 26)));
+    }
+  };
+  // A few steps first, so that what the first keys set up once (the chart's later slices,
+  // compiled code) is in the figure before as well as after.
+  await makeSteps(WARM_UP);
+  await pause(3000);
   const memoryBefore = await app.memoryMiB();
-  for (let step = 0; step < STEPS; step++) {
-    await app.focus(step % 2 === 0 ? '#line' : '#notes');
-    await app.press(step % 26 === 25 ? ' ' : String.fromCharCode(97 + (step % 26)));
-  }
+  await makeSteps(STEPS);
   await pause(1500);
   const memoryAfter = await app.memoryMiB();
 
@@ -169,10 +183,13 @@ async function runUndo(app: App, size: number, folder: string): Promise<Run> {
   };
   const undo = await measureKeys('z');
   const redo = await measureKeys('y');
-  // Every key above was a step: taking them all back reaches the loaded line again.
+  // Every key above was a step, and the history keeps the newest 1,000.
   let stepsKept = 0;
+  // (A build without the history, measured for comparison, has no such control: none kept.)
   while (
-    await app.run<boolean>(`return !document.querySelector('button[aria-label="Undo"]').disabled;`)
+    await app.run<boolean>(
+      `return document.querySelector('button[aria-label="Undo"]')?.disabled === false;`,
+    )
   ) {
     await app.run(`document.querySelector('button[aria-label="Undo"]').click();`);
     stepsKept++;
