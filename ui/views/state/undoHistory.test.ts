@@ -3,10 +3,12 @@ import { describe, expect, test } from 'vitest';
 import {
   addResponse,
   linkResponse,
+  parseDialogueScript,
   updateNodeField,
+  writeDialogueScript,
   type DialogueFile,
 } from '../../document/index.ts';
-import { fakeFile, fakeNode, fakeOption } from '../../document/testDocuments.ts';
+import { contentOf, fakeFile, fakeNode, fakeOption } from '../../document/testDocuments.ts';
 import { INITIAL_APP_STATE, type AppAction, type AppState } from './appState.ts';
 import {
   HISTORY_LIMIT,
@@ -366,6 +368,9 @@ describe('random sequences of edits', () => {
         }
         expect(state.present.file).toBe(last);
         expect(state.past).toHaveLength(undone);
+        // What the editor made exports and loads back as the same document.
+        const reloaded = parseDialogueScript(writeDialogueScript(last), { warn: () => {} });
+        expect(contentOf(reloaded)).toEqual(contentOf(last));
       }),
       { numRuns: 300 },
     );
