@@ -174,4 +174,22 @@ describe("a writer's mistakes taken back in the real window", () => {
     const again = await exportAs('dialogue (1).npd');
     expect(again.equals(exported)).toBe(true);
   });
+
+  test('an undo of typing in the middle of the line leaves the caret where the text changed', async () => {
+    await session.click(await session.find('#line'));
+    await session.execute(`document.querySelector('#line').setSelectionRange(5, 5); return 1;`);
+    for (const key of ', now') await pressChord(key);
+    await poll('the typed word', async () =>
+      (await valueOf(session, '#line')) === 'Halt!, now Who goes there?' ? true : undefined,
+    );
+    await pressChord(CONTROL, 'z');
+    await poll('the line as it was', async () =>
+      (await valueOf(session, '#line')) === 'Halt! Who goes there?' ? true : undefined,
+    );
+    const caret = await session.execute<[number, number]>(
+      `const line = document.querySelector('#line');
+       return [line.selectionStart, document.activeElement === line ? 1 : 0];`,
+    );
+    expect(caret).toEqual([5, 1]);
+  });
 });
