@@ -33,7 +33,10 @@ export function App() {
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
-  useUndoKeys(view === 'editor', dispatch, file);
+  useUndoKeys(view === 'editor', dispatch, file, {
+    undo: canUndo(undoable),
+    redo: canRedo(undoable),
+  });
   const {
     setView,
     setFile,

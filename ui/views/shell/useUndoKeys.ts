@@ -41,8 +41,14 @@ export function useUndoKeys(
   active: boolean,
   dispatch: Dispatch<UndoableAction>,
   file: DialogueFile,
+  can: { readonly undo: boolean; readonly redo: boolean },
 ): void {
   const replacing = useRef<{ field: TextField; text: string } | null>(null);
+  // Read by the key handler, so that a key with nothing to do leaves no caret to place later.
+  const latest = useRef(can);
+  useLayoutEffect(() => {
+    latest.current = can;
+  });
 
   useEffect(() => {
     if (!active) return;
@@ -53,6 +59,7 @@ export function useUndoKeys(
       if (field !== null && holdsDraft(field)) return;
       // With nothing to take back the key still does nothing at all, not the field's undo.
       event.preventDefault();
+      if (!latest.current[command]) return;
       replacing.current = field === null ? null : { field, text: field.value };
       dispatch({ type: command });
     };
