@@ -137,6 +137,16 @@ test.describe('undo and redo', () => {
     await expect(page.getByLabel('Node Notes')).toHaveValue('');
     await expect(editorTitle(page)).toHaveText('Node: root');
     expect((await exportNow(page)).toString('utf8')).toBe(DEFAULT_SCRIPT);
+
+    // Nor does it move the caret of the next keystroke.
+    await lineField(page).focus();
+    await page.keyboard.press('ControlOrMeta+Z');
+    await lineField(page).evaluate((field: HTMLTextAreaElement) => field.setSelectionRange(19, 19));
+    await page.keyboard.type('.');
+    await expect(lineField(page)).toHaveValue('A new story begins....');
+    expect(
+      await lineField(page).evaluate((field: HTMLTextAreaElement) => field.selectionStart),
+    ).toBe(20);
   });
 
   test('undo after [ New ] brings back the document in hand, on the node the writer was on', async ({
