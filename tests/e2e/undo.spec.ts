@@ -10,7 +10,7 @@ import {
   settle,
 } from './support/dialogueFiles.ts';
 import { expect, test } from './support/fixtures.ts';
-import { button, editorTitle, errorLine, openNewDialogue } from './support/views.ts';
+import { button, editorTitle, errorLine, flowBox, openNewDialogue } from './support/views.ts';
 
 const undoButton = (page: Page) => page.getByRole('button', { name: 'Undo', exact: true });
 const redoButton = (page: Page) => page.getByRole('button', { name: 'Redo', exact: true });
@@ -99,6 +99,10 @@ test.describe('undo and redo', () => {
     for (let step = states.length - 2; step >= 0; step--) {
       await undoes[step % undoes.length]!();
       await expectSeen(page, places[step]!);
+      // The chart follows: a box for the root and one for each response added so far.
+      await expect(page.locator('.visualizer-wrapper svg g.flow-node')).toHaveCount(
+        1 + Math.min(3, Math.max(0, step - 1)),
+      );
     }
     await expect(undoButton(page)).toBeDisabled();
     await expect(redoButton(page)).toBeEnabled();
@@ -161,11 +165,16 @@ test.describe('undo and redo', () => {
     await expect(editorTitle(page)).toHaveText('Node: root');
     await page.keyboard.press('ControlOrMeta+Z');
     await expectSeen(page, loaded);
+    // The chart follows, drawn afresh for the document back in hand.
+    await expect(flowBox(page, '2')).toBeVisible();
+    await expect(flowBox(page, 'root')).toHaveCount(0);
     // The path came back too.
     await page.getByRole('button', { name: 'Back', exact: true }).click();
     await expect(editorTitle(page)).toHaveText('Node: start');
     await redoButton(page).click();
     await expect(editorTitle(page)).toHaveText('Node: root');
+    await expect(flowBox(page, 'root')).toBeVisible();
+    await expect(flowBox(page, 'start')).toHaveCount(0);
     expect((await exportNow(page)).toString('utf8')).toBe(DEFAULT_SCRIPT);
   });
 
