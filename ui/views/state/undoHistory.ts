@@ -21,7 +21,8 @@ export interface Place {
 
 /**
  * One change of the document: undo goes back to `before`, redo to `after`. References only:
- * documents share every node a step left alone, so a step costs a few dozen references.
+ * documents share every node a step left alone, so a step of typing keeps about a hundred
+ * references and its text.
  */
 export interface Step {
   readonly before: Place;
