@@ -1,0 +1,178 @@
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type Dispatch } from 'react';
+import type { DialogueFile } from '../../document/index.ts';
+import { hasUnexportedWork, type AppAction, type AppState } from '../state/appState.ts';
+import { CLOSE_REQUESTED_FUNCTION, hostCloseChannel } from './closeChannel.ts';
+import './closeQuestion.css';
+import { downloadDialogue } from './downloadDialogue.ts';
+import { EXPORT_STARTED_EVENT, ExportLedger } from './exportLedger.ts';
+import { EXPORT_OUTCOME_EVENT, readExportOutcome } from './exportOutcome.ts';
+
+interface Props {
+  state: AppState;
+  dispatch: Dispatch<AppAction>;
+}
+
+/**
+ * Follows every export to the host's report, so the state knows what was written; and when the
+ * host says the writer is closing the window with work no export has written, asks what to do.
+ */
+export function CloseQuestion({ state, dispatch }: Props) {
+  const ledger = useExportLedger(dispatch);
+  const [asking, setAsking] = useState(false);
+  const [exporting, setExporting] = useState(false);
+  const latest = useRef(state);
+  useLayoutEffect(() => {
+    latest.current = state;
+  }, [state]);
+
+  useEffect(() => {
+    const scope = window as unknown as Record<string, unknown>;
+    // The host calls it from a script of its own and expects an answer in a moment: the question
+    // shows in a later frame. Asked again while it shows, it answers the same and shows no other.
+    scope[CLOSE_REQUESTED_FUNCTION] = () => {
+      if (!hasUnexportedWork(latest.current)) return false;
+      setAsking(true);
+      return true;
+    };
+    return () => {
+      delete scope[CLOSE_REQUESTED_FUNCTION];
+    };
+  }, []);
+
+  const answered = useRef(false);
+  const cancel = useCallback(() => {
+    answered.current = true;
+    setAsking(false);
+    setExporting(false);
+    hostCloseChannel(window)?.cancelled();
+  }, []);
+  const closeWithoutExporting = useCallback(() => {
+    answered.current = true;
+    hostCloseChannel(window)?.closeNow();
+  }, []);
+  const exportAndClose = useCallback(() => {
+    const file: DialogueFile = latest.current.file;
+    answered.current = false;
+    setExporting(true);
+    const outcome = ledger.outcomeOfNextExport(file);
+    void downloadDialogue(file);
+    void outcome.then((heard) => {
+      if (answered.current) return;
+      setExporting(false);
+      // A failed export keeps the window, with the notice saying why.
+      if (heard.ok) {
+        hostCloseChannel(window)?.closeNow();
+      } else {
+        setAsking(false);
+        hostCloseChannel(window)?.cancelled();
+      }
+    });
+  }, [ledger]);
+
+  if (!asking) return null;
+  return (
+    <CloseQuestionDialog
+      exporting={exporting}
+      onExportAndClose={exportAndClose}
+      onCloseWithoutExporting={closeWithoutExporting}
+      onCancel={cancel}
+    />
+  );
+}
+
+/** Tells the state about every document the host reports written. */
+function useExportLedger(dispatch: Dispatch<AppAction>): ExportLedger {
+  const [ledger] = useState(() => new ExportLedger());
+  useEffect(() => {
+    const onStarted = (event: Event) => ledger.started((event as CustomEvent<DialogueFile>).detail);
+    const onOutcome = (event: Event) => {
+      const outcome = readExportOutcome((event as CustomEvent<unknown>).detail);
+      if (outcome === undefined) return;
+      const written = ledger.heard(outcome);
+      if (written !== undefined) dispatch({ type: 'exported', file: written });
+    };
+    window.addEventListener(EXPORT_STARTED_EVENT, onStarted);
+    window.addEventListener(EXPORT_OUTCOME_EVENT, onOutcome);
+    return () => {
+      window.removeEventListener(EXPORT_STARTED_EVENT, onStarted);
+      window.removeEventListener(EXPORT_OUTCOME_EVENT, onOutcome);
+    };
+  }, [ledger, dispatch]);
+  return ledger;
+}
+
+interface DialogProps {
+  exporting: boolean;
+  onExportAndClose: () => void;
+  onCloseWithoutExporting: () => void;
+  onCancel: () => void;
+}
+
+/** The question itself: modal, so the keys and the pointer stay on it until it is answered. */
+function CloseQuestionDialog({
+  exporting,
+  onExportAndClose,
+  onCloseWithoutExporting,
+  onCancel,
+}: DialogProps) {
+  const dialog = useRef<HTMLDialogElement>(null);
+  const openedFrom = useRef<Element | null>(null);
+  if (openedFrom.current === null) openedFrom.current = document.activeElement;
+
+  useEffect(() => {
+    const element = dialog.current;
+    if (element === null) return;
+    if (!element.open) element.showModal();
+    const before = openedFrom.current;
+    return () => {
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+    };
+  }, []);
+
+  return (
+    <dialog
+      ref={dialog}
+      className="close-question"
+      role="alertdialog"
+      aria-modal="true"
+      aria-labelledby="close-question-title"
+      aria-describedby="close-question-text"
+      // Escape: the dialog's own cancel, which would close it without us.
+      onCancel={(event) => {
+        event.preventDefault();
+        onCancel();
+      }}
+    >
+      <h2 id="close-question-title" className="close-question-title">
+        Close with unexported changes?
+      </h2>
+      <p id="close-question-text" className="close-question-text">
+        {exporting
+          ? 'Exporting the dialogue…'
+          : 'This dialogue has changes that no export has written. Closing the window loses them.'}
+      </p>
+      <div className="close-question-actions">
+        <button
+          type="button"
+          className="toolbar-button"
+          onClick={onExportAndClose}
+          disabled={exporting}
+          autoFocus
+        >
+          Export and close
+        </button>
+        <button
+          type="button"
+          className="toolbar-button"
+          onClick={onCloseWithoutExporting}
+          disabled={exporting}
+        >
+          Close without exporting
+        </button>
+        <button type="button" className="toolbar-button" onClick={onCancel}>
+          Cancel
+        </button>
+      </div>
+    </dialog>
+  );
+}
