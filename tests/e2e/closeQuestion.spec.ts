@@ -155,6 +155,30 @@ test.describe('closing the window', () => {
     await expect.poll(() => postedToHost(page)).toEqual(['kvx-close-cancelled', 'kvx-close-now']);
   });
 
+  test('closed while its export is on the way, it waits for the outcome instead of asking', async ({
+    page,
+  }) => {
+    await openNewDialogue(page);
+    await typeLine(page, 'Halt!');
+    let download = page.waitForEvent('download');
+    await button(page, '[ Export .npd ]').click();
+    await download;
+    expect(await closeRequested(page)).toBe(true);
+    await expect(question(page)).toHaveCount(0);
+    await report(page, FAILED);
+    // Not written: now it asks.
+    await expect(question(page)).toBeVisible();
+    await button(page, 'Cancel').click();
+
+    download = page.waitForEvent('download');
+    await button(page, '[ Export .npd ]').click();
+    await download;
+    expect(await closeRequested(page)).toBe(true);
+    await report(page, SAVED);
+    await expect.poll(() => postedToHost(page)).toEqual(['kvx-close-cancelled', 'kvx-close-now']);
+    await expect(question(page)).toHaveCount(0);
+  });
+
   test('an export the host reports written leaves nothing at stake until the next edit', async ({
     page,
   }) => {

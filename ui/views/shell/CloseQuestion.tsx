@@ -1,6 +1,14 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type Dispatch } from 'react';
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type Dispatch,
+  type RefObject,
+} from 'react';
 import type { DialogueFile } from '../../document/index.ts';
-import { hasUnexportedWork, type AppAction, type AppState } from '../state/appState.ts';
+import { appReducer, hasUnexportedWork, type AppAction, type AppState } from '../state/appState.ts';
 import { CLOSE_REQUESTED_FUNCTION, hostCloseChannel } from './closeChannel.ts';
 import './closeQuestion.css';
 import { downloadDialogue } from './downloadDialogue.ts';
@@ -17,27 +25,42 @@ interface Props {
  * host says the writer is closing the window with work no export has written, asks what to do.
  */
 export function CloseQuestion({ state, dispatch }: Props) {
-  const ledger = useExportLedger(dispatch);
-  const [asking, setAsking] = useState(false);
-  const [exporting, setExporting] = useState(false);
   const latest = useRef(state);
   useLayoutEffect(() => {
     latest.current = state;
   }, [state]);
+  const ledger = useExportLedger(dispatch, latest);
+  const [asking, setAsking] = useState(false);
+  const [exporting, setExporting] = useState(false);
 
   useEffect(() => {
     const scope = window as unknown as Record<string, unknown>;
+    let settling = false;
     // The host calls it from a script of its own and expects an answer in a moment: the question
     // shows in a later frame. Asked again while it shows, it answers the same and shows no other.
     scope[CLOSE_REQUESTED_FUNCTION] = () => {
-      if (!hasUnexportedWork(latest.current)) return false;
-      setAsking(true);
+      const current = latest.current;
+      if (!hasUnexportedWork(current)) return false;
+      if (settling) return true;
+      // An export of this very document is on its way (the writer exported and closed at once):
+      // its outcome decides. Written, the window closes as asked; failed, the question shows.
+      const inFlight = ledger.outcomeInFlight(current.file);
+      if (inFlight === undefined) {
+        setAsking(true);
+        return true;
+      }
+      settling = true;
+      void inFlight.then((outcome) => {
+        settling = false;
+        if (outcome.ok && !hasUnexportedWork(latest.current)) hostCloseChannel(window)?.closeNow();
+        else setAsking(true);
+      });
       return true;
     };
     return () => {
       delete scope[CLOSE_REQUESTED_FUNCTION];
     };
-  }, []);
+  }, [ledger]);
 
   const answered = useRef(false);
   const cancel = useCallback(() => {
@@ -81,7 +104,7 @@ export function CloseQuestion({ state, dispatch }: Props) {
 }
 
 /** Tells the state about every document the host reports written. */
-function useExportLedger(dispatch: Dispatch<AppAction>): ExportLedger {
+function useExportLedger(dispatch: Dispatch<AppAction>, latest: RefObject<AppState>): ExportLedger {
   const [ledger] = useState(() => new ExportLedger());
   useEffect(() => {
     const onStarted = (event: Event) => ledger.started((event as CustomEvent<DialogueFile>).detail);
@@ -89,7 +112,11 @@ function useExportLedger(dispatch: Dispatch<AppAction>): ExportLedger {
       const outcome = readExportOutcome((event as CustomEvent<unknown>).detail);
       if (outcome === undefined) return;
       const written = ledger.heard(outcome);
-      if (written !== undefined) dispatch({ type: 'exported', file: written });
+      if (written === undefined) return;
+      const exported: AppAction = { type: 'exported', file: written };
+      // The host's close question may come in the same task, before the page renders again.
+      latest.current = appReducer(latest.current, exported);
+      dispatch(exported);
     };
     window.addEventListener(EXPORT_STARTED_EVENT, onStarted);
     window.addEventListener(EXPORT_OUTCOME_EVENT, onOutcome);
@@ -97,7 +124,7 @@ function useExportLedger(dispatch: Dispatch<AppAction>): ExportLedger {
       window.removeEventListener(EXPORT_STARTED_EVENT, onStarted);
       window.removeEventListener(EXPORT_OUTCOME_EVENT, onOutcome);
     };
-  }, [ledger, dispatch]);
+  }, [ledger, dispatch, latest]);
   return ledger;
 }
 

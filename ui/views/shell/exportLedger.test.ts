@@ -46,6 +46,22 @@ describe('ExportLedger', () => {
     expect(await heard).toEqual(failed);
   });
 
+  test('the outcome of the latest export of a document still in flight, or none', async () => {
+    const ledger = new ExportLedger();
+    expect(ledger.outcomeInFlight(first)).toBeUndefined();
+    ledger.started(first);
+    ledger.started(second);
+    ledger.started(first);
+    const ofFirst = ledger.outcomeInFlight(first);
+    const ofSecond = ledger.outcomeInFlight(second);
+    ledger.heard(failed);
+    ledger.heard(saved(1));
+    expect(await ofSecond).toEqual(saved(1));
+    ledger.heard(saved(2));
+    expect(await ofFirst).toEqual(saved(2));
+    expect(ledger.outcomeInFlight(first)).toBeUndefined();
+  });
+
   test('with no host answering, only the latest exports are remembered', () => {
     const ledger = new ExportLedger();
     for (let i = 0; i < 100; i++) ledger.started(first);

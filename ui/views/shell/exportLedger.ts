@@ -13,7 +13,7 @@ const MOST_IN_FLIGHT = 16;
 
 interface InFlight {
   readonly file: DialogueFile;
-  readonly waiters: readonly ((outcome: ExportOutcome) => void)[];
+  readonly waiters: ((outcome: ExportOutcome) => void)[];
 }
 
 /**
@@ -39,6 +39,13 @@ export class ExportLedger {
     if (export_ === undefined) return undefined;
     for (const settle of export_.waiters) settle(outcome);
     return outcome.ok ? export_.file : undefined;
+  }
+
+  /** How the latest export of `file` still in flight ends; undefined when none is. */
+  outcomeInFlight(file: DialogueFile): Promise<ExportOutcome> | undefined {
+    const export_ = this.#inFlight.findLast((entry) => entry.file === file);
+    if (export_ === undefined) return undefined;
+    return new Promise((settle) => export_.waiters.push(settle));
   }
 
   /** How the next export of `file` to start ends; ask before starting it. */
