@@ -22,7 +22,7 @@ import {
   type DesktopHome,
   type ReleaseWindow,
 } from './support/releaseWindow.ts';
-import { closeWindow, windowsTitled } from './support/x11.ts';
+import { closeWindow, screenshotWindow, windowsTitled } from './support/x11.ts';
 
 // Closing the real window through the window manager while the document holds work that no
 // export has written asks first; with nothing at stake it closes at once.
@@ -204,6 +204,35 @@ describe('closing the real window', () => {
     expect(existsSync(desktop.home.downloads) ? readdirSync(desktop.home.downloads) : []).toEqual(
       [],
     );
+  });
+
+  test('by keyboard, "Export and close" saves what "[ Export .npd ]" saved and ends with exit code 0', async () => {
+    desktop = makeDesktopHome('unused.npd', '');
+    release = await startReleaseWindow(desktop);
+    const { program, app: window } = release;
+    const { downloads } = desktop.home;
+    await window.keys('Tab', 'Return'); // NEW DIALOGUE
+    await pause(1500);
+    await window.clickAt(120, 300);
+    await window.keys('ctrl+End', 'exclam');
+    await pause(1000);
+    const fromToolbar = await window.exportByKeyboard(downloads);
+    expect(fromToolbar).toMatch(/NPCText "[^"\n]*!"/);
+    await pause(1000);
+    // The same line again after a key and its undoing by hand: at stake once more.
+    await window.clickAt(120, 300);
+    await window.keys('ctrl+End', 'question', 'BackSpace');
+    await pause(1000);
+
+    await closeWindow(window.xsession, window.id);
+    expect(await holdsFor(2500, async () => program.child.exitCode === null)).toBe(true);
+    if (process.env.KVX_CLOSE_SCREENSHOT)
+      await screenshotWindow(window.xsession, window.id, process.env.KVX_CLOSE_SCREENSHOT);
+    await window.keys('Return'); // "Export and close" has the focus
+    expect(await exitOf(program, 15_000)).toBe(0);
+    const saved = readdirSync(downloads).sort();
+    expect(saved).toEqual(['dialogue (1).npd', 'dialogue.npd']);
+    expect(readFileSync(join(downloads, 'dialogue (1).npd'), 'utf8')).toBe(fromToolbar);
   });
 
   test.each([
