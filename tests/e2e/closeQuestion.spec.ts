@@ -179,6 +179,26 @@ test.describe('closing the window', () => {
     await expect(question(page)).toHaveCount(0);
   });
 
+  test('a dialogue back from a fault is at stake; an untouched new one is not', async ({
+    page,
+  }) => {
+    await openNewDialogue(page);
+    // The copy is taken after a pause in edits; a reload stands in for the page's fault.
+    await page.waitForTimeout(2000);
+    await page.reload();
+    await expect(button(page, '[ RESUME DIALOGUE ]')).toBeVisible();
+    expect(await closeRequested(page)).toBe(false);
+
+    await button(page, '[ RESUME DIALOGUE ]').click();
+    await typeLine(page, 'Halt!');
+    await page.waitForTimeout(2000);
+    await page.reload();
+    await expect(button(page, '[ RESUME DIALOGUE ]')).toBeVisible();
+    // Asked on the front page, before the writer resumed: the question shows there.
+    expect(await closeRequested(page)).toBe(true);
+    await expect(question(page)).toBeVisible();
+  });
+
   test('an export the host reports written leaves nothing at stake until the next edit', async ({
     page,
   }) => {
