@@ -78,7 +78,11 @@ export function CloseQuestion({ state, dispatch }: Props) {
     answered.current = false;
     setExporting(true);
     const outcome = ledger.outcomeOfNextExport(file);
-    void downloadDialogue(file);
+    // Should the script not even be written, nothing reaches the host: the writer chooses again.
+    downloadDialogue(file).catch((error: unknown) => {
+      console.error('Export failed:', error);
+      setExporting(false);
+    });
     void outcome.then((heard) => {
       if (answered.current) return;
       setExporting(false);
