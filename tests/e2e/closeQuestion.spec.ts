@@ -199,6 +199,67 @@ test.describe('closing the window', () => {
     await expect(question(page)).toBeVisible();
   });
 
+  test.describe('while the page still reads its dialogue back after a fault', () => {
+    /** Holds the page's reading of its copy (it unpacks through DecompressionStream) until opened. */
+    async function holdRecovery(page: Page) {
+      await page.addInitScript(() => {
+        const Real = DecompressionStream;
+        let open = () => {};
+        const gate = new Promise<void>((resolve) => (open = resolve));
+        class Held {
+          readonly readable: ReadableStream<Uint8Array>;
+          readonly writable: WritableStream<BufferSource>;
+          constructor(format: CompressionFormat) {
+            const real = new Real(format);
+            const writer = real.writable.getWriter();
+            this.readable = real.readable;
+            this.writable = new WritableStream<BufferSource>({
+              write: async (chunk) => {
+                await gate;
+                await writer.write(chunk);
+              },
+              close: async () => {
+                await gate;
+                await writer.close();
+              },
+            });
+          }
+        }
+        Object.assign(window, { DecompressionStream: Held, openRecovery: () => open() });
+      });
+    }
+    const openRecovery = (page: Page) =>
+      page.evaluate(() => (window as unknown as { openRecovery: () => void }).openRecovery());
+
+    async function faultWhileHeld(page: Page) {
+      await page.waitForTimeout(2000); // the copy is taken after a pause in edits
+      await holdRecovery(page);
+      await page.reload();
+      await page.waitForFunction(() => 'kvxCloseRequested' in window);
+    }
+
+    test('it holds the window, then asks when the dialogue held work', async ({ page }) => {
+      await openNewDialogue(page);
+      await typeLine(page, 'Halt!');
+      await faultWhileHeld(page);
+      expect(await closeRequested(page)).toBe(true);
+      await expect(question(page)).toHaveCount(0);
+      await openRecovery(page);
+      await expect(question(page)).toBeVisible();
+      expect(await postedToHost(page)).toEqual([]);
+    });
+
+    test('it holds the window, then lets it close when nothing was at stake', async ({ page }) => {
+      await openNewDialogue(page);
+      await faultWhileHeld(page);
+      expect(await closeRequested(page)).toBe(true);
+      expect(await postedToHost(page)).toEqual([]);
+      await openRecovery(page);
+      await expect.poll(() => postedToHost(page)).toEqual(['kvx-close-now']);
+      await expect(question(page)).toHaveCount(0);
+    });
+  });
+
   test('an export the host reports written leaves nothing at stake until the next edit', async ({
     page,
   }) => {

@@ -14,6 +14,7 @@ import './closeQuestion.css';
 import { downloadDialogue } from './downloadDialogue.ts';
 import { EXPORT_STARTED_EVENT, ExportLedger } from './exportLedger.ts';
 import { EXPORT_OUTCOME_EVENT, readExportOutcome } from './exportOutcome.ts';
+import { readingRecoveryCopy } from './useRecoveryCopy.ts';
 
 interface Props {
   state: AppState;
@@ -26,8 +27,15 @@ interface Props {
  */
 export function CloseQuestion({ state, dispatch }: Props) {
   const latest = useRef(state);
+  // Called once the state no longer waits for the dialogue to come back from a fault.
+  const onRecoverySettled = useRef<(() => void) | null>(null);
   useLayoutEffect(() => {
     latest.current = state;
+    if (onRecoverySettled.current !== null && !readingRecoveryCopy(state)) {
+      const settled = onRecoverySettled.current;
+      onRecoverySettled.current = null;
+      settled();
+    }
   }, [state]);
   const ledger = useExportLedger(dispatch, latest);
   const [asking, setAsking] = useState(false);
@@ -40,8 +48,18 @@ export function CloseQuestion({ state, dispatch }: Props) {
     // shows in a later frame. Asked again while it shows, it answers the same and shows no other.
     scope[CLOSE_REQUESTED_FUNCTION] = () => {
       const current = latest.current;
-      if (!hasUnexportedWork(current)) return false;
       if (settling) return true;
+      // Back from a fault, the dialogue is still being read: what it holds decides.
+      if (readingRecoveryCopy(current)) {
+        settling = true;
+        onRecoverySettled.current = () => {
+          settling = false;
+          if (hasUnexportedWork(latest.current)) setAsking(true);
+          else hostCloseChannel(window)?.closeNow();
+        };
+        return true;
+      }
+      if (!hasUnexportedWork(current)) return false;
       // An export of this very document is on its way (the writer exported and closed at once):
       // its outcome decides. Written, the window closes as asked; failed, the question shows.
       const inFlight = ledger.outcomeInFlight(current.file);
