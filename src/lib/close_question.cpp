@@ -63,20 +63,29 @@ std::string closeQuestionScript(std::uint32_t serial, std::string_view channel) 
     const std::string function = toScriptSafeJsonString(kCloseRequestedFunction);
     const std::string prefix =
         toScriptSafeJsonString(std::string(kAnswerPrefix) + std::to_string(serial) + " ");
+    const std::string waitMs = std::to_string(kPageStartWait.count());
     return "(() => {\n"
            "  const handlers = globalThis.webkit && globalThis.webkit.messageHandlers;\n"
            "  const channel = handlers && handlers[" +
            name +
            "];\n"
            "  if (!channel) return;\n"
-           "  const ask = globalThis[" +
-           function +
-           "];\n"
-           "  const atStake = typeof ask === 'function' && ask() === true;\n"
-           "  channel.postMessage(" +
+           "  const answer = (atStake) => channel.postMessage(" +
            prefix + " + (atStake ? " + toScriptSafeJsonString(kAtStake) + " : " +
            toScriptSafeJsonString(kNothingAtStake) +
            "));\n"
+           "  const since = Date.now();\n"
+           "  const ask = () => {\n"
+           "    const question = globalThis[" +
+           function +
+           "];\n"
+           "    if (typeof question === 'function') answer(question() === true);\n"
+           "    else if (Date.now() - since < " +
+           waitMs +
+           ") setTimeout(ask, 50);\n"
+           "    else answer(false);\n"
+           "  };\n"
+           "  ask();\n"
            "})();";
 }
 

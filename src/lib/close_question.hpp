@@ -16,6 +16,10 @@ namespace kvx {
 // How long the page has to answer before the window closes anyway.
 inline constexpr std::chrono::milliseconds kPageAnswerTimeout{1000};
 
+// How long the question script waits for a page that is still starting (its function not yet
+// registered, as just after a fault) before it answers "nothing at stake": within the timeout.
+inline constexpr std::chrono::milliseconds kPageStartWait{800};
+
 // The function the page registers; true means the page now shows the close question.
 inline constexpr std::string_view kCloseRequestedFunction = "kvxCloseRequested";
 
@@ -35,8 +39,8 @@ struct PageCloseMessage {
 std::optional<PageCloseMessage> readCloseMessage(std::string_view json);
 
 // The script the host runs in the page to ask question `serial`: it calls the page's function and
-// posts the answer on `channel` (window.webkit.messageHandlers.<channel>). A page without the
-// function answers "nothing at stake"; one that throws does not answer.
+// posts the answer on `channel` (window.webkit.messageHandlers.<channel>). A page whose function
+// does not come within kPageStartWait answers "nothing at stake"; one that throws does not answer.
 std::string closeQuestionScript(std::uint32_t serial, std::string_view channel);
 
 enum class CloseStep {

@@ -54,8 +54,15 @@ TEST(CloseQuestionScript, CallsThePageFunctionAndPostsTheAnswerWithItsSerial) {
     EXPECT_NE(script.find(R"(channel.postMessage("kvx-close-answer 12 " + (atStake ? "at-stake" : )"
                           R"("nothing-at-stake"));)"),
               std::string::npos);
-    // Only a plain true shows the question; a page without the function lets the window close.
-    EXPECT_NE(script.find("typeof ask === 'function' && ask() === true"), std::string::npos);
+    // Only a plain true shows the question.
+    EXPECT_NE(script.find("answer(question() === true)"), std::string::npos);
+}
+
+TEST(CloseQuestionScript, WaitsForAPageStillStartingWithinTheSecondTheHostGivesIt) {
+    const std::string script = closeQuestionScript(1, "kvxOpenFolder");
+    EXPECT_NE(script.find("Date.now() - since < 800) setTimeout(ask, 50);"), std::string::npos);
+    EXPECT_NE(script.find("else answer(false);"), std::string::npos);
+    EXPECT_LT(kPageStartWait + std::chrono::milliseconds(100), kPageAnswerTimeout);
 }
 
 TEST(CloseGuard, NothingAtStakeClosesAtOnce) {

@@ -1,6 +1,7 @@
 import { existsSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { afterEach, describe, expect, test } from 'vitest';
+import { processTree } from '../../bench/processCpu.ts';
 import { parseDialogueScript } from '../../ui/document/index.ts';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 import { WINDOW_TITLE } from './support/binaries.ts';
@@ -233,6 +234,37 @@ describe('closing the real window', () => {
     const saved = readdirSync(downloads).sort();
     expect(saved).toEqual(['dialogue (1).npd', 'dialogue.npd']);
     expect(readFileSync(join(downloads, 'dialogue (1).npd'), 'utf8')).toBe(fromToolbar);
+  });
+
+  test('after a page fault the dialogue that came back is at stake: closing asks', async () => {
+    desktop = makeDesktopHome('unused.npd', '');
+    release = await startReleaseWindow(desktop);
+    const { program, app: window } = release;
+    await window.keys('Tab', 'Return'); // NEW DIALOGUE
+    await pause(1500);
+    await window.clickAt(120, 300);
+    await window.keys('ctrl+End', 'exclam');
+    await pause(2500); // the page keeps its copy once edits pause
+    const pageProcesses = () =>
+      processTree(program.pid).filter((pid) => {
+        try {
+          return readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces');
+        } catch {
+          return false; // ended meanwhile
+        }
+      });
+    const [page] = pageProcesses();
+    process.kill(page!, 'SIGKILL');
+    // While the page is down the window would close (a page that failed holds nothing): wait
+    // until it is back and has read its copy.
+    await poll('the page back', () =>
+      pageProcesses().some((pid) => pid !== page) ? true : undefined,
+    );
+    await pause(3000);
+    await closeWindow(window.xsession, window.id);
+    expect(await holdsFor(2500, async () => program.child.exitCode === null)).toBe(true);
+    await window.keys('Tab', 'Return'); // "Close without exporting"
+    expect(await exitOf(program, 15_000)).toBe(0);
   });
 
   test.each([
