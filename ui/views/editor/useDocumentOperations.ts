@@ -29,7 +29,10 @@ const plural = (count: number, one: string, many: string) => `${count} ${count =
 
 function reason(error: unknown): string {
   const message = (error as { message?: unknown } | null)?.message;
-  return typeof message === 'string' && message !== '' ? message : 'the engine refused';
+  // The engine's own sentence, without its full stop: the notice puts its own.
+  return typeof message === 'string' && message !== ''
+    ? message.replace(/\.+$/, '')
+    : 'the engine refused';
 }
 
 /**
