@@ -4,6 +4,7 @@ import {
   branchScript,
   countMatches,
   deleteNode,
+  pasteBranch,
   readBranch,
   replaceNext,
   type TextReplace,
@@ -95,6 +96,7 @@ export function useDocumentOperations(
     );
   }, []);
 
+  // A large branch is read, added and shown in three tasks, so the page keeps drawing between.
   const pasteText = useCallback(
     (text: string) => {
       const read = readBranch(text);
@@ -102,21 +104,28 @@ export function useDocumentOperations(
         showPageNotice({ text: read.error, tone: 'error' });
         return;
       }
-      const now = latest.current;
-      const nodeId = currentOf(now);
-      if (!now.file.tree.has(nodeId)) return;
       const { branch } = read;
-      let placeholders = 0;
-      for (const id of branch.outside) if (!now.file.tree.has(id)) placeholders++;
-      dispatch({ type: 'pasteBranch', nodeId, branch });
-      const nodes = branch.file.tree.size - branch.outside.size;
-      showPageNotice({
-        text:
-          `Pasted ${plural(nodes, 'node', 'nodes')} under "${nodeId}"` +
-          (placeholders === 0
-            ? '.'
-            : `; ${plural(placeholders, 'placeholder', 'placeholders')} made for links to nodes the text does not hold.`),
-        tone: 'info',
+      setTimeout(() => {
+        const now = latest.current;
+        const nodeId = currentOf(now);
+        if (!now.file.tree.has(nodeId)) return;
+        const pasted = pasteBranch(now.file, nodeId, branch);
+        setTimeout(() => {
+          dispatch({
+            type: 'pasteBranch',
+            nodeId,
+            branch,
+            prepared: { from: now.file, file: pasted.file },
+          });
+          showPageNotice({
+            text:
+              `Pasted ${plural(pasted.nodes, 'node', 'nodes')} under "${nodeId}"` +
+              (pasted.placeholders === 0
+                ? '.'
+                : `; ${plural(pasted.placeholders, 'placeholder', 'placeholders')} made for links to nodes the text does not hold.`),
+            tone: 'info',
+          });
+        });
       });
     },
     [dispatch],

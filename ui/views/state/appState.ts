@@ -79,7 +79,13 @@ export type DocumentOperation =
     }
   | { readonly type: 'deleteNode'; readonly nodeId: string }
   | { readonly type: 'duplicateNode'; readonly nodeId: string }
-  | { readonly type: 'pasteBranch'; readonly nodeId: string; readonly branch: Branch }
+  | {
+      readonly type: 'pasteBranch';
+      readonly nodeId: string;
+      readonly branch: Branch;
+      /** The paste worked out beforehand on the document `from`; used while that is still in hand. */
+      readonly prepared?: { readonly from: DialogueFile; readonly file: DialogueFile };
+    }
   | { readonly type: 'replaceText'; readonly replace: TextReplace; readonly all: boolean };
 
 export const INITIAL_APP_STATE: AppState = {
@@ -225,7 +231,12 @@ function applyOperation(state: AppState, action: DocumentOperation): AppState {
       return change(state, { file: next, history: path });
     }
     case 'pasteBranch':
-      return change(state, { file: pasteBranch(file, action.nodeId, action.branch).file });
+      return change(state, {
+        file:
+          action.prepared?.from === file
+            ? action.prepared.file
+            : pasteBranch(file, action.nodeId, action.branch).file,
+      });
     case 'replaceText': {
       const replaced = action.all
         ? replaceAll(file, action.replace)

@@ -77,6 +77,32 @@ describe('document operations in the application state', () => {
     expect(ruleBreaks(after.file)).toEqual([]);
   });
 
+  test('a paste worked out beforehand is taken only while its document is still in hand', () => {
+    const read = readBranch(branchScript(file, 'b'));
+    if (!('branch' in read)) throw new Error(read.error);
+    const state = at('root');
+    const made = run(state, { type: 'pasteBranch', nodeId: 'root', branch: read.branch }).file;
+    const prepared = { from: file, file: made };
+    const taken = run(state, {
+      type: 'pasteBranch',
+      nodeId: 'root',
+      branch: read.branch,
+      prepared,
+    });
+    expect(taken.file).toBe(made);
+    // The writer typed meanwhile: the paste is made again on the latest document.
+    const typed = { ...state, file: { ...file, metadata: file.metadata.set('NPCName', 'Other') } };
+    const redone = run(typed, {
+      type: 'pasteBranch',
+      nodeId: 'root',
+      branch: read.branch,
+      prepared,
+    });
+    expect(redone.file).not.toBe(made);
+    expect(redone.file.metadata.get('NPCName')).toBe('Other');
+    expect(redone.file.tree.get('root')?.options.at(-1)?.linkto).toBe('b copy');
+  });
+
   test('replace one by one shows each place; all changes every place and keeps the path', () => {
     const replace = { find: 'gate', replacement: 'door', caseSensitive: false };
     const one = run(at('root', 'a'), { type: 'replaceText', replace, all: false });
