@@ -157,6 +157,7 @@ const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =
 
 const titleIs = (id: string) =>
   `document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)}`;
+// The notice of an operation; "none" for one that gives no notice.
 const noticeStarts = (text: string) =>
   `(document.querySelector('.page-notice-text')?.textContent ?? '').startsWith(${JSON.stringify(text)})`;
 const buttonNamed = (name: string) =>
@@ -166,15 +167,21 @@ async function clickNamed(app: App, name: string) {
   await app.run(`${buttonNamed(name)}.click();`);
 }
 
-async function measure(app: App, notice: string, steps: () => Promise<void>): Promise<Figures> {
+async function measure(
+  app: App,
+  notice: string,
+  steps: () => Promise<void>,
+  done = noticeStarts(notice),
+): Promise<Figures> {
   await app.run(`window.kvxOps.begin(${JSON.stringify(notice)});`);
   await steps();
-  await waitUntil(app, noticeStarts(notice), `the notice "${notice}"`);
+  await waitUntil(app, done, `the end of "${notice}"`);
   await pause(1000);
   return app.run<Figures>('return window.kvxOps.end();');
 }
 
 interface Run {
+  add: Figures;
   paste: Figures;
   remove: Figures;
 }
@@ -191,6 +198,17 @@ async function runOps(app: App, file: DialogueFile, folder: string): Promise<Run
   );
   await app.run(PROBE);
   await pause(500);
+
+  // For reference, a change the editor always had: "Add Response" at the root.
+  const responses = `document.querySelectorAll('.option-card').length`;
+  const before = await app.run<number>(`return ${responses};`);
+  await app.focus('.editor-section > .button');
+  const add = await measure(
+    app,
+    'none',
+    () => app.press('Enter'),
+    `${responses} === ${before + 1}`,
+  );
 
   // Copy the branch at its first node, then back at the root paste it by Ctrl+V.
   await clickNamed(app, 'JUMP TO: b0');
@@ -210,15 +228,16 @@ async function runOps(app: App, file: DialogueFile, folder: string): Promise<Run
   await app.focus('.node-actions button');
   const remove = await measure(app, 'Deleted node', () => app.press('Enter'));
   await waitUntil(app, titleIs('n0'), 'the root after the delete');
-  return { paste, remove };
+  return { add, paste, remove };
 }
 
 function printTable(title: string, small: Run, large: Run) {
   const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
   console.log(title);
-  row(['', 'key->notice', '', '', 'longest gap', '', '']);
+  row(['', 'key->shown', '', '', 'longest gap', '', '']);
   row(['action', 'small', `${LARGE_SIZE}`, 'ratio', 'small', `${LARGE_SIZE}`, 'ratio']);
   const names: [keyof Run, string][] = [
+    ['add', 'add response'],
     ['remove', `delete (${LARGE_LINKS} in)`],
     ['paste', `paste ${LARGE_BRANCH}`],
   ];
@@ -236,7 +255,7 @@ function printTable(title: string, small: Run, large: Run) {
     ]);
   }
   console.log(
-    'key->notice: from the key to the frame that shows the notice; longest gap: the longest time ' +
+    'key->shown: from the key to the frame that shows the notice (add response: -1, it has none); longest gap: the longest time ' +
       'without a frame or a 5 ms timer, from the key to 1 s after the notice; the small script has ' +
       'a hub with one link and a one-node branch; milliseconds',
   );

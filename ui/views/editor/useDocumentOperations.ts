@@ -65,10 +65,14 @@ export function useDocumentOperations(
     const nodeId = currentOf(now);
     const { file, removedResponses } = deleteNode(now.file, nodeId);
     if (file === now.file) return;
-    dispatch({ type: 'deleteNode', nodeId });
-    showPageNotice({
-      text: `Deleted node "${nodeId}" and ${plural(removedResponses, 'response', 'responses')} that led to it.`,
-      tone: 'info',
+    // Shown in a task of its own: with a large document the delete and the new picture are
+    // each a long piece of work.
+    setTimeout(() => {
+      dispatch({ type: 'deleteNode', nodeId, prepared: { from: now.file, file } });
+      showPageNotice({
+        text: `Deleted node "${nodeId}" and ${plural(removedResponses, 'response', 'responses')} that led to it.`,
+        tone: 'info',
+      });
     });
   }, [dispatch]);
   const onDuplicateNode = useCallback(

@@ -68,6 +68,15 @@ export type AppAction =
   | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
   | DocumentOperation;
 
+/**
+ * An operation worked out beforehand (in a task of its own, for a large document) on the
+ * document `from`: taken as it is while that document is still in hand, else made again.
+ */
+export interface Prepared {
+  readonly from: DialogueFile;
+  readonly file: DialogueFile;
+}
+
 /** The document operations of the editor; each is one change of the document. */
 export type DocumentOperation =
   | { readonly type: 'removeResponse'; readonly nodeId: string; readonly optionId: string }
@@ -77,14 +86,13 @@ export type DocumentOperation =
       readonly optionId: string;
       readonly offset: number;
     }
-  | { readonly type: 'deleteNode'; readonly nodeId: string }
+  | { readonly type: 'deleteNode'; readonly nodeId: string; readonly prepared?: Prepared }
   | { readonly type: 'duplicateNode'; readonly nodeId: string }
   | {
       readonly type: 'pasteBranch';
       readonly nodeId: string;
       readonly branch: Branch;
-      /** The paste worked out beforehand on the document `from`; used while that is still in hand. */
-      readonly prepared?: { readonly from: DialogueFile; readonly file: DialogueFile };
+      readonly prepared?: Prepared;
     }
   | { readonly type: 'replaceText'; readonly replace: TextReplace; readonly all: boolean };
 
@@ -211,10 +219,13 @@ function applyOperation(state: AppState, action: DocumentOperation): AppState {
         file: moveResponse(file, action.nodeId, action.optionId, action.offset),
       });
     case 'deleteNode': {
-      const deleted = deleteNode(file, action.nodeId);
-      if (deleted.file === file) return state;
+      const deleted =
+        action.prepared?.from === file
+          ? action.prepared.file
+          : deleteNode(file, action.nodeId).file;
+      if (deleted === file) return state;
       return change(state, {
-        file: deleted.file,
+        file: deleted,
         history: pathWithout(history, action.nodeId, file.rootId),
       });
     }

@@ -32,6 +32,18 @@ describe('document operations in the application state', () => {
     expect(ruleBreaks(after.file)).toEqual([]);
   });
 
+  test('a delete worked out beforehand is taken only while its document is still in hand', () => {
+    const state = at('root', 'a', 'b');
+    const made = run(state, { type: 'deleteNode', nodeId: 'b' }).file;
+    const prepared = { from: file, file: made };
+    expect(run(state, { type: 'deleteNode', nodeId: 'b', prepared }).file).toBe(made);
+    const typed = { ...state, file: { ...file, metadata: file.metadata.set('NPCName', 'Other') } };
+    const redone = run(typed, { type: 'deleteNode', nodeId: 'b', prepared });
+    expect(redone.file.metadata.get('NPCName')).toBe('Other');
+    expect(redone.file.tree.has('b')).toBe(false);
+    expect(redone.history).toEqual(['root', 'a']);
+  });
+
   test('the root is not deleted, and a refused operation returns the state itself', () => {
     const state = at('root');
     expect(run(state, { type: 'deleteNode', nodeId: 'root' })).toBe(state);
