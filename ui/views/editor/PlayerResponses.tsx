@@ -44,12 +44,17 @@ export const PlayerResponses = memo(function PlayerResponses({
     const next = buttons?.[Math.min(index, buttons.length - 1)] ?? addButton.current;
     next?.focus();
   }, [options]);
+  // Stable while the responses change, so a keystroke in one card redraws no other.
+  const shownOptions = useRef(options);
+  useLayoutEffect(() => {
+    shownOptions.current = options;
+  }, [options]);
   const onRemoveCard = useCallback(
     (optionId: string) => {
-      focusAfterRemove.current = options.findIndex((option) => option.id === optionId);
+      focusAfterRemove.current = shownOptions.current.findIndex((option) => option.id === optionId);
       onRemove?.(optionId);
     },
-    [options, onRemove],
+    [onRemove],
   );
   const withControls = onRemove !== undefined && onMove !== undefined;
   return (

@@ -22,6 +22,7 @@ function isNotice(detail: unknown): detail is Notice {
  */
 export function PageNotice() {
   const [shown, setShown] = useState<Shown>();
+  const [heardAny, setHeardAny] = useState(false);
   const [held, setHeld] = useState({ hovered: false, focused: false });
 
   useEffect(() => {
@@ -31,6 +32,7 @@ export function PageNotice() {
       if (!isNotice(detail)) return;
       serial += 1;
       setShown({ notice: detail, serial });
+      setHeardAny(true);
     };
     window.addEventListener(PAGE_NOTICE_EVENT, onNotice);
     return () => window.removeEventListener(PAGE_NOTICE_EVENT, onNotice);
@@ -55,6 +57,8 @@ export function PageNotice() {
     }
   }, []);
 
+  // Nothing before the first notice; after it the status line stays, for screen readers.
+  if (!heardAny) return null;
   const notice = shown?.notice;
   return (
     <div
@@ -64,7 +68,7 @@ export function PageNotice() {
       onFocus={() => setHeld((was) => ({ ...was, focused: true }))}
       onBlur={onBlur}
     >
-      {/* Always in the page, so screen readers announce every later notice. */}
+      {/* Stays in the page once there, so screen readers announce every later notice. */}
       <p className="page-notice-text" role="status">
         {notice?.text}
       </p>
