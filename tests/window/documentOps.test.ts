@@ -1,5 +1,7 @@
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 import { clickButton, openStartPage, waitForEditorAt, waitForText } from './support/page.ts';
@@ -91,6 +93,12 @@ describe('copy and paste of a branch, in the real window', () => {
     await waitForText(session, notice, 'Pasted 1 node under "root".');
     expect(await nodeCount()).toBe('2');
     expect(await session.textOf('.option-card .jump-button')).toBe(`JUMP TO: ${childId}`);
+    // For looking at the controls in WebKit: KVX_SCREENSHOT_DIR=<folder>.
+    const folder = process.env.KVX_SCREENSHOT_DIR;
+    if (folder !== undefined) {
+      const png = (await session.command('GET', '/screenshot')) as string;
+      writeFileSync(join(folder, 'window-documentOps-pasted.png'), Buffer.from(png, 'base64'));
+    }
   });
 
   test('Ctrl+V outside a text field pastes it again under a free name', async () => {
