@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 import { clickButton, openStartPage, waitForEditorAt, waitForText } from './support/page.ts';
+import { poll } from './support/poll.ts';
 import type { Session } from './support/webdriver.ts';
 
 // Copy a branch in one dialogue and paste it into a new one, in the real window (WebKitGTK) at
@@ -104,8 +105,9 @@ describe('copy and paste of a branch, in the real window', () => {
   test('Ctrl+V outside a text field pastes it again under a free name', async () => {
     await session.execute('document.activeElement.blur();');
     await pressChord(CONTROL, 'v');
+    // The notice reads as the last one did: the count tells the paste came.
+    await poll('the second paste', async () => ((await nodeCount()) === '3' ? true : undefined));
     await waitForText(session, notice, 'Pasted 1 node under "root".');
-    expect(await nodeCount()).toBe('3');
     const targets = await session.execute<string[]>(
       `return [...document.querySelectorAll('.option-card .jump-button')]
          .map((button) => button.textContent.replace('JUMP TO: ', ''));`,

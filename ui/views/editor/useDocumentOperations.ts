@@ -26,6 +26,22 @@ export interface DocumentOperations {
   onReplace: (replace: TextReplace, all: boolean) => boolean;
 }
 
+/**
+ * Runs `task` in a task of its own after the next frame, so the work before it and the work it
+ * starts are never one long stretch without a frame. A page that draws no frames (hidden) still
+ * gets it, a little later.
+ */
+function afterAFrame(task: () => void): void {
+  let done = false;
+  const once = () => {
+    if (done) return;
+    done = true;
+    task();
+  };
+  requestAnimationFrame(() => setTimeout(once, 0));
+  setTimeout(once, 250);
+}
+
 const plural = (count: number, one: string, many: string) => `${count} ${count === 1 ? one : many}`;
 
 function reason(error: unknown): string {
@@ -67,7 +83,7 @@ export function useDocumentOperations(
     if (file === now.file) return;
     // Shown in a task of its own: with a large document the delete and the new picture are
     // each a long piece of work.
-    setTimeout(() => {
+    afterAFrame(() => {
       dispatch({ type: 'deleteNode', nodeId, prepared: { from: now.file, file } });
       showPageNotice({
         text: `Deleted node "${nodeId}" and ${plural(removedResponses, 'response', 'responses')} that led to it.`,
@@ -109,12 +125,12 @@ export function useDocumentOperations(
         return;
       }
       const { branch } = read;
-      setTimeout(() => {
+      afterAFrame(() => {
         const now = latest.current;
         const nodeId = currentOf(now);
         if (!now.file.tree.has(nodeId)) return;
         const pasted = pasteBranch(now.file, nodeId, branch);
-        setTimeout(() => {
+        afterAFrame(() => {
           dispatch({
             type: 'pasteBranch',
             nodeId,
