@@ -62,9 +62,6 @@ export function EditorHeader({
           [ Rename ]
         </button>
       )}
-      {operations !== undefined && (
-        <NodeActions {...operations} isRoot={file !== undefined && nodeId === file.rootId} />
-      )}
       {message !== null && <p className="editor-message">{message}</p>}
       {canRename && renaming === nodeId && (
         <RenameNodeForm
@@ -77,6 +74,10 @@ export function EditorHeader({
           }}
           onCancel={closeRename}
         />
+      )}
+      {/* After the heading's own parts, in a row of its own. */}
+      {operations !== undefined && (
+        <NodeActions {...operations} isRoot={file !== undefined && nodeId === file.rootId} />
       )}
     </div>
   );
