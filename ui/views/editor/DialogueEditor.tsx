@@ -23,7 +23,9 @@ import type { OptionFieldChange } from './OptionCard.tsx';
 import { PlayerResponses } from './PlayerResponses.tsx';
 import { useLineSuggestion } from './useLineSuggestion.ts';
 import { typingField } from '../state/undoHistory.ts';
+import type { DocumentOperations } from './useDocumentOperations.ts';
 import './editor.css';
+import './documentOperations.css';
 
 interface Props {
   file: DialogueFile;
@@ -35,6 +37,8 @@ interface Props {
   onRenameNode?: (from: string, to: string) => void;
   /** Controls of the whole editor, shown in the node's heading row after its own. */
   headerControls?: ReactNode;
+  /** The node and response operations; absent, the editor offers none. */
+  operations?: DocumentOperations;
 }
 
 /**
@@ -48,6 +52,7 @@ export function DialogueEditor({
   setHistory,
   onRenameNode,
   headerControls,
+  operations,
 }: Props) {
   const suggestion = useLineSuggestion(setFile);
   const nodeId = history[history.length - 1] ?? file.rootId;
@@ -141,6 +146,14 @@ export function DialogueEditor({
         file={file}
         onRename={onRenameNode}
         controls={headerControls}
+        {...(operations !== undefined && {
+          operations: {
+            onDelete: operations.onDeleteNode,
+            onDuplicate: operations.onDuplicateNode,
+            onCopyBranch: operations.onCopyBranch,
+            onPasteBranch: () => operations.onPasteBranch(),
+          },
+        })}
       />
       <NodeFields
         node={node}
@@ -160,6 +173,10 @@ export function DialogueEditor({
         linkOpen={linking}
         linkButton={linkButton}
         linkListId={linkListId}
+        {...(operations !== undefined && {
+          onRemove: operations.onRemoveResponse,
+          onMove: operations.onMoveResponse,
+        })}
       />
       {linking && (
         <div id={linkListId} className="link-response-panel">

@@ -1,5 +1,6 @@
 import { nodeNameProblem, type DialogueFile } from '../../document/index.ts';
 import { ArrowLeftIcon } from '../shell/icons.tsx';
+import { NodeActions } from './NodeActions.tsx';
 import { RenameNodeForm } from './RenameNodeForm.tsx';
 import { useState, useRef, type ReactNode } from 'react';
 
@@ -13,6 +14,8 @@ interface Props {
   onRename?: (from: string, to: string) => void;
   /** Controls of the whole editor, at the row's end (or under it in a narrow panel). */
   controls?: ReactNode;
+  /** The node's operations; absent, the heading offers none. */
+  operations?: Omit<Parameters<typeof NodeActions>[0], 'isRoot'>;
 }
 
 /** The node's title with the back step, the rename control, and the last suggestion failure. */
@@ -24,6 +27,7 @@ export function EditorHeader({
   file,
   onRename,
   controls,
+  operations,
 }: Props) {
   // The node the rename form was opened for; moving to another node closes it.
   const [renaming, setRenaming] = useState<string | null>(null);
@@ -74,6 +78,10 @@ export function EditorHeader({
           }}
           onCancel={closeRename}
         />
+      )}
+      {/* After the heading's own parts, in a row of its own. */}
+      {operations !== undefined && (
+        <NodeActions {...operations} isRoot={file !== undefined && nodeId === file.rootId} />
       )}
     </div>
   );

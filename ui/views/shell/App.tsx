@@ -5,14 +5,17 @@ import { TestSetup } from '../../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
 import { INITIAL_UNDOABLE_STATE, canRedo, canUndo, undoableReducer } from '../state/undoHistory.ts';
+import { CloseQuestion } from './CloseQuestion.tsx';
 import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
 import { DownloadsPage } from '../pages/DownloadsPage.tsx';
 import { ExportNotice } from './ExportNotice.tsx';
+import { PageNotice } from './PageNotice.tsx';
 import { FindButton, FindNodeDialog } from '../editor/FindNode.tsx';
 import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
+import { useDocumentOperations } from '../editor/useDocumentOperations.ts';
 import { Toolbar } from './Toolbar.tsx';
 import { UndoControls } from '../editor/UndoControls.tsx';
 import { useUndoKeys } from './useUndoKeys.ts';
@@ -55,11 +58,14 @@ export function App() {
     onUndo,
     onRedo,
   } = useAppHandlers(dispatch);
+  const operations = useDocumentOperations(state, dispatch);
   const [chartSlot, setChartSlot] = useState<HTMLElement | null>(null);
 
   // The find box: Ctrl+K or the chart's "[ FIND ]"; a pick moves as a click on its box does.
   const [finding, setFinding] = useState(false);
+  const [replacing, setReplacing] = useState(false);
   if (finding && view !== 'editor') setFinding(false);
+  if (replacing && !finding) setReplacing(false);
   const openFind = useCallback(() => setFinding(true), []);
   const closeFind = useCallback(() => setFinding(false), []);
   const onFound = useCallback((nodeId: string) => {
@@ -71,9 +77,12 @@ export function App() {
     if (view !== 'editor') return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
-      if (event.key.toLowerCase() !== 'k') return;
+      const key = event.key.toLowerCase();
+      if (key !== 'k' && key !== 'h') return;
       event.preventDefault();
       setFinding(true);
+      // Ctrl+H opens the box at its replace part.
+      if (key === 'h') setReplacing(true);
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
@@ -114,7 +123,13 @@ export function App() {
               <div className="main-content">
                 <div className="panel">
                   {finding && (
-                    <FindNodeDialog tree={file.tree} onPick={onFound} onClose={closeFind} />
+                    <FindNodeDialog
+                      tree={file.tree}
+                      onPick={onFound}
+                      onClose={closeFind}
+                      onReplace={operations.onReplace}
+                      replacing={replacing}
+                    />
                   )}
                   <DialogueEditor
                     file={file}
@@ -130,6 +145,7 @@ export function App() {
                         onRedo={onRedo}
                       />
                     }
+                    operations={operations}
                   />
                 </div>
                 <div className="panel-divider" />
@@ -165,7 +181,9 @@ export function App() {
       <footer className="app-footer">
         <AppFooter />
         <ExportNotice />
+        <PageNotice />
       </footer>
+      <CloseQuestion state={state} dispatch={dispatch} />
     </div>
   );
 }
