@@ -2,7 +2,9 @@ import fc from 'fast-check';
 import { describe, expect, test } from 'vitest';
 import {
   addResponse,
+  branchScript,
   linkResponse,
+  readBranch,
   parseDialogueScript,
   updateNodeField,
   writeDialogueScript,
@@ -328,6 +330,33 @@ describe('random sequences of edits', () => {
       details: { npcName, location },
     })),
     pick.map((n): Command => (s) => ({ type: 'nodeClick', nodeId: anyNode(s, n) })),
+    // The document operations: each one step, whatever its type.
+    pick.map((n): Command => (s) => {
+      const node = s.file.tree.get(currentNode(s));
+      const option = node?.options[n % Math.max(1, node.options.length)];
+      if (option === undefined) return { type: 'endTyping' };
+      return { type: 'removeResponse', nodeId: currentNode(s), optionId: option.id };
+    }),
+    fc.tuple(pick, fc.constantFrom(-1, 1)).map(([n, offset]): Command => (s) => {
+      const node = s.file.tree.get(currentNode(s));
+      const option = node?.options[n % Math.max(1, node.options.length)];
+      if (option === undefined) return { type: 'endTyping' };
+      return { type: 'moveResponse', nodeId: currentNode(s), optionId: option.id, offset };
+    }),
+    pick.map((n): Command => (s) => ({ type: 'deleteNode', nodeId: anyNode(s, n) })),
+    fc.constant<Command>((s) => ({ type: 'duplicateNode', nodeId: currentNode(s) })),
+    pick.map((n): Command => (s) => {
+      const read = readBranch(branchScript(s.file, anyNode(s, n)));
+      if (!('branch' in read)) return { type: 'endTyping' };
+      return { type: 'pasteBranch', nodeId: currentNode(s), branch: read.branch };
+    }),
+    fc
+      .tuple(fc.constantFrom('Line', 'of', 'e', 'x'), text, fc.boolean(), fc.boolean())
+      .map(([find, replacement, caseSensitive, all]): Command => () => ({
+        type: 'replaceText',
+        replace: { find, replacement, caseSensitive },
+        all,
+      })),
     fc.constant<Command>(() => ({ type: 'new' })),
     fc.constant<Command>(() => ({ type: 'imported', file: loaded })),
     fc.constant<Command>(() => ({ type: 'importFailed', message: 'Failed to parse .npd file: x' })),
