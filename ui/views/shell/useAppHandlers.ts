@@ -1,11 +1,11 @@
-import { useMemo, useRef, type Dispatch } from 'react';
+import { useEffect, useMemo, useRef, type Dispatch } from 'react';
 import {
   parseDialogueScriptInSlices,
   type DialogueDetails,
   type DialogueFile,
 } from '../../document/index.ts';
 import { importErrorMessage, type Update } from '../state/appState.ts';
-import type { UndoableAction } from '../state/undoHistory.ts';
+import { typingBurstName, type UndoableAction } from '../state/undoHistory.ts';
 import type { ViewId } from '../state/viewIds.ts';
 import type { PickedText } from './useDialogueFilePicker.ts';
 import { forgetRecoveryCopy } from './useRecoveryCopy.ts';
@@ -18,6 +18,13 @@ export function useAppHandlers(dispatch: Dispatch<UndoableAction>) {
   // A large script is read over several tasks; whatever the writer did last (another load,
   // a new document) wins over a read still under way.
   const lastOpen = useRef(0);
+  // Counted outside the state: a focus move changes nothing on screen, so it redraws nothing.
+  const focusMoves = useRef(0);
+  useEffect(() => {
+    const onFocusIn = () => focusMoves.current++;
+    window.addEventListener('focusin', onFocusIn);
+    return () => window.removeEventListener('focusin', onFocusIn);
+  }, []);
   return useMemo(
     () => ({
       setView: (view: ViewId) => dispatch({ type: 'setView', view }),
@@ -27,7 +34,10 @@ export function useAppHandlers(dispatch: Dispatch<UndoableAction>) {
           type: 'setFile',
           update,
           ...(typingField !== undefined && {
-            typing: { field: typingField, at: performance.now() },
+            typing: {
+              field: typingBurstName(typingField, focusMoves.current),
+              at: performance.now(),
+            },
           }),
         }),
       setHistory: (update: Update<readonly string[]>) => dispatch({ type: 'setHistory', update }),

@@ -63,14 +63,8 @@ export function useUndoKeys(
       replacing.current = field === null ? null : { field, text: field.value };
       dispatch({ type: command });
     };
-    // A keystroke after focus came back to a field starts a new step, even in the same field.
-    const onFocusIn = () => dispatch({ type: 'endTyping' });
     window.addEventListener('keydown', onKeyDown);
-    window.addEventListener('focusin', onFocusIn);
-    return () => {
-      window.removeEventListener('keydown', onKeyDown);
-      window.removeEventListener('focusin', onFocusIn);
-    };
+    return () => window.removeEventListener('keydown', onKeyDown);
   }, [active, dispatch]);
 
   // Runs once the fields show the document an undo brought back, before the frame is painted.

@@ -17,6 +17,7 @@ import {
   TYPING_PAUSE_MS,
   canRedo,
   canUndo,
+  typingBurstName,
   typingField,
   undoableReducer,
   type UndoableAction,
@@ -40,11 +41,11 @@ function run(state: UndoableState, ...actions: UndoableAction[]): UndoableState 
 }
 
 /** A keystroke: the NPC line of `nodeId` becomes `line` at time `at`. */
-function typeLine(nodeId: string, line: string, at: number): AppAction {
+function typeLine(nodeId: string, line: string, at: number, focusMoves = 0): AppAction {
   return {
     type: 'setFile',
     update: (latest) => updateNodeField(latest, nodeId, 'line', line),
-    typing: { field: typingField(nodeId, 'line'), at },
+    typing: { field: typingBurstName(typingField(nodeId, 'line'), focusMoves), at },
   };
 }
 
@@ -144,7 +145,7 @@ describe('typing bursts', () => {
       [{ type: 'nodeClick', nodeId: 'ask' }, typeLine('ask', 'b', 10)],
       2,
     ],
-    ['focus moved and back', [{ type: 'endTyping' }, typeLine('start', 'ab', 10)], 2],
+    ['focus moved and back', [typeLine('start', 'ab', 10, 1)], 2],
     [
       'a move away and back',
       [
@@ -301,7 +302,7 @@ describe('random sequences of edits', () => {
     fc.tuple(pick, text).map(([n, playertext]): Command => (s, at) => {
       const node = s.file.tree.get(currentNode(s));
       const option = node?.options[n % Math.max(1, node.options.length)];
-      if (node === undefined || option === undefined) return { type: 'endTyping' };
+      if (node === undefined || option === undefined) return { type: 'setView', view: 'editor' };
       return {
         type: 'setFile',
         update: (latest) => ({
@@ -334,20 +335,20 @@ describe('random sequences of edits', () => {
     pick.map((n): Command => (s) => {
       const node = s.file.tree.get(currentNode(s));
       const option = node?.options[n % Math.max(1, node.options.length)];
-      if (option === undefined) return { type: 'endTyping' };
+      if (option === undefined) return { type: 'setView', view: 'editor' };
       return { type: 'removeResponse', nodeId: currentNode(s), optionId: option.id };
     }),
     fc.tuple(pick, fc.constantFrom(-1, 1)).map(([n, offset]): Command => (s) => {
       const node = s.file.tree.get(currentNode(s));
       const option = node?.options[n % Math.max(1, node.options.length)];
-      if (option === undefined) return { type: 'endTyping' };
+      if (option === undefined) return { type: 'setView', view: 'editor' };
       return { type: 'moveResponse', nodeId: currentNode(s), optionId: option.id, offset };
     }),
     pick.map((n): Command => (s) => ({ type: 'deleteNode', nodeId: anyNode(s, n) })),
     fc.constant<Command>((s) => ({ type: 'duplicateNode', nodeId: currentNode(s) })),
     pick.map((n): Command => (s) => {
       const read = readBranch(branchScript(s.file, anyNode(s, n)));
-      if (!('branch' in read)) return { type: 'endTyping' };
+      if (!('branch' in read)) return { type: 'setView', view: 'editor' };
       return { type: 'pasteBranch', nodeId: currentNode(s), branch: read.branch };
     }),
     fc
@@ -360,7 +361,6 @@ describe('random sequences of edits', () => {
     fc.constant<Command>(() => ({ type: 'new' })),
     fc.constant<Command>(() => ({ type: 'imported', file: loaded })),
     fc.constant<Command>(() => ({ type: 'importFailed', message: 'Failed to parse .npd file: x' })),
-    fc.constant<Command>(() => ({ type: 'endTyping' })),
     fc.constant<Command>(() => ({ type: 'test' })),
     fc.constant<Command>((s) => ({ type: 'startTest', nodeId: s.file.rootId })),
     fc.constant<Command>(() => ({ type: 'exitTest' })),

@@ -41,18 +41,21 @@ export interface UndoableState {
   readonly typing: TypingBurst | null;
 }
 
-export type UndoableAction =
-  | AppAction
-  | { readonly type: 'undo' }
-  | { readonly type: 'redo' }
-  /** Focus moved: the next keystroke starts a new step even in the same field. */
-  | { readonly type: 'endTyping' };
+export type UndoableAction = AppAction | { readonly type: 'undo' } | { readonly type: 'redo' };
 
 export const INITIAL_UNDOABLE_STATE: UndoableState = freshHistory(INITIAL_APP_STATE);
 
 /** Names one field of the document for typing bursts: a node's field, or a response's. */
 export function typingField(nodeId: string, field: string, optionId?: string): string {
   return JSON.stringify(optionId === undefined ? [nodeId, field] : [nodeId, optionId, field]);
+}
+
+/**
+ * The burst name of a keystroke: its field, and how many times focus had moved. Focus that
+ * left the field and came back ends the burst, though nothing changed meanwhile.
+ */
+export function typingBurstName(field: string, focusMoves: number): string {
+  return `${field}#${focusMoves}`;
 }
 
 export const canUndo = (state: UndoableState): boolean => state.past.length > 0;
@@ -77,8 +80,6 @@ export function undoableReducer(state: UndoableState, action: UndoableAction): U
       return state.present.view === 'editor' ? travel(state, 'back') : state;
     case 'redo':
       return state.present.view === 'editor' ? travel(state, 'forward') : state;
-    case 'endTyping':
-      return state.typing === null ? state : { ...state, typing: null };
     case 'recovered': {
       // The document back from a fault has no past in this page.
       const present = appReducer(state.present, action);
