@@ -45,3 +45,14 @@ export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts
 export { runInSlices, runSteps, whileWanted } from './steps.ts';
 export type { SliceOptions, Steps } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';
+export {
+  findProblems,
+  problemNodeIds,
+  isPlaceholderNode,
+  PROBLEM_KINDS,
+  NEW_LINE_TEXT,
+} from './problems.ts';
+export type { Problem, ProblemKind } from './problems.ts';
+export { dialogueStats, countWords, READING_WORDS_PER_MINUTE } from './stats.ts';
+export type { DialogueStats } from './stats.ts';
+export { reachedNodeIds } from './reach.ts';

@@ -1,0 +1,254 @@
+import { describe, expect, it } from 'vitest';
+import { addResponse, updateNodeField, updateOptionField } from './edits.ts';
+import { findProblems, problemNodeIds, PROBLEM_KINDS, type Problem } from './problems.ts';
+import { parseDialogueScript, writeDialogueScript } from './script.ts';
+import { fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
+
+const brief = (problems: readonly Problem[]) =>
+  problems.map(({ kind, nodeId, responseIndex }) => [kind, nodeId, responseIndex]);
+
+describe('findProblems', () => {
+  const cases: [string, Parameters<typeof fakeFile>[0], unknown[]][] = [
+    [
+      'a finished conversation has none',
+      [fakeNode('root', { options: [fakeOption({ linkto: 'end' })] }), fakeNode('end')],
+      [],
+    ],
+    [
+      'a response to a node the tree lacks',
+      [fakeNode('root', { options: [fakeOption({ linkto: 'gone' })] })],
+      [['missing-node', 'root', 0]],
+    ],
+    [
+      'a node no path from the root reaches, however it links',
+      [fakeNode('root'), fakeNode('lost', { options: [fakeOption({ linkto: 'root' })] })],
+      [['unreachable', 'lost', undefined]],
+    ],
+    [
+      'a line left as made, and an empty one',
+      [
+        fakeNode('root', {
+          line: '...',
+          options: [fakeOption({ linkto: 'b', playertext: 'Go on.' })],
+        }),
+        fakeNode('b', { line: '  ' }),
+      ],
+      [
+        ['unwritten-line', 'root', undefined],
+        ['unwritten-line', 'b', undefined],
+      ],
+    ],
+    [
+      'player texts left as made or empty, never also named as repeats',
+      [
+        fakeNode('root', {
+          options: [
+            fakeOption({ linkto: 'end', playertext: 'New player response...' }),
+            fakeOption({ linkto: 'end', playertext: 'New player response...' }),
+            fakeOption({ linkto: 'end', playertext: '' }),
+          ],
+        }),
+        fakeNode('end'),
+      ],
+      [
+        ['unwritten-response', 'root', 0],
+        ['unwritten-response', 'root', 1],
+        ['unwritten-response', 'root', 2],
+      ],
+    ],
+    [
+      'a response without an intelligence check value',
+      [
+        fakeNode('root', { options: [fakeOption({ linkto: 'end', intcheck: null })] }),
+        fakeNode('end'),
+      ],
+      [['no-int-check', 'root', 0]],
+    ],
+    [
+      'the same player text twice in one node, named at the repeat',
+      [
+        fakeNode('root', {
+          options: [
+            fakeOption({ linkto: 'end', playertext: 'Bye.' }),
+            fakeOption({ linkto: 'end', playertext: 'Stay.' }),
+            fakeOption({ linkto: 'end', playertext: ' Bye. ' }),
+          ],
+        }),
+        fakeNode('end'),
+      ],
+      [['duplicate-response', 'root', 2]],
+    ],
+    [
+      'the same text in two nodes is no repeat',
+      [
+        fakeNode('root', { options: [fakeOption({ linkto: 'end', playertext: 'Bye.' })] }),
+        fakeNode('end', { options: [fakeOption({ linkto: 'root', playertext: 'Bye.' })] }),
+      ],
+      [],
+    ],
+    [
+      'a node whose every response leads back to it',
+      [
+        fakeNode('root', { options: [fakeOption({ linkto: 'loop' })] }),
+        fakeNode('loop', {
+          options: [
+            fakeOption({ linkto: 'loop', playertext: 'Again.' }),
+            fakeOption({ linkto: 'loop', playertext: 'Once more.' }),
+          ],
+        }),
+      ],
+      [['no-way-out', 'loop', undefined]],
+    ],
+    [
+      'one way out is enough',
+      [
+        fakeNode('root', {
+          options: [
+            fakeOption({ linkto: 'root', playertext: 'Again.' }),
+            fakeOption({ linkto: 'end', playertext: 'Leave.' }),
+          ],
+        }),
+        fakeNode('end'),
+      ],
+      [],
+    ],
+    [
+      'a node with several problems: its own first, then by response',
+      [
+        fakeNode('root', { options: [fakeOption({ linkto: 'end' })] }),
+        fakeNode('end'),
+        fakeNode('lost', {
+          line: '',
+          options: [
+            fakeOption({ linkto: 'end', intcheck: null, playertext: 'A.' }),
+            fakeOption({ linkto: 'nowhere', playertext: '' }),
+          ],
+        }),
+      ],
+      [
+        ['unreachable', 'lost', undefined],
+        ['unwritten-line', 'lost', undefined],
+        ['no-int-check', 'lost', 0],
+        ['missing-node', 'lost', 1],
+        ['unwritten-response', 'lost', 1],
+      ],
+    ],
+  ];
+  it.each(cases)('%s', (_name, nodes, expected) => {
+    expect(brief(findProblems(fakeFile(nodes)))).toEqual(expected);
+  });
+
+  it('names the placeholders a load makes as missing nodes, at the responses that lead there', () => {
+    const file = parseDialogueScript(
+      'Node "root"\n{\nNPCText "Hi."\noptions {\n' +
+        'int=4 Reaction=REACTION_NEUTRAL playertext "Ask." linkto "ghost"  notes ""\n' +
+        'int=4 Reaction=REACTION_NEUTRAL playertext "Go." linkto "ghost"  notes ""\n}\n}\n',
+      { warn: () => {} },
+    );
+    expect(brief(findProblems(file))).toEqual([
+      ['missing-node', 'root', 0],
+      ['missing-node', 'root', 1],
+    ]);
+    expect(findProblems(file)[0]?.message).toBe(
+      'Response 1 leads to "ghost", a node the script never defines.',
+    );
+  });
+
+  it('finds a response without a value after a save and a load ("NaN" in the text)', () => {
+    const saved = writeDialogueScript(
+      fakeFile([fakeNode('root', { options: [fakeOption({ linkto: 'root', intcheck: null })] })]),
+    );
+    expect(saved).toContain('int=NaN');
+    expect(brief(findProblems(parseDialogueScript(saved)))).toEqual([
+      ['no-way-out', 'root', undefined],
+      ['no-int-check', 'root', 0],
+    ]);
+  });
+
+  it('writes every message as one line that names the response from 1', () => {
+    const file = fakeFile([
+      fakeNode('root', {
+        line: '...',
+        options: [
+          fakeOption({ linkto: 'root', playertext: 'x', intcheck: null }),
+          fakeOption({ linkto: 'root', playertext: 'x' }),
+          fakeOption({ linkto: 'gone', playertext: '' }),
+        ],
+      }),
+      fakeNode('lost'),
+    ]);
+    const problems = findProblems(file);
+    expect(new Set(problems.map((problem) => problem.kind))).toEqual(
+      new Set(PROBLEM_KINDS.filter((kind) => kind !== 'no-way-out')),
+    );
+    for (const problem of problems) {
+      expect(problem.message).not.toMatch(/\n/);
+      if (problem.responseIndex !== undefined) {
+        expect(problem.message).toContain(`esponse ${problem.responseIndex + 1} `);
+      }
+    }
+  });
+});
+
+describe('after an edit', () => {
+  const start = fakeFile([
+    fakeNode('root', {
+      options: [
+        fakeOption({ linkto: 'a', playertext: 'To a.' }),
+        fakeOption({ linkto: 'b', playertext: 'To b.' }),
+      ],
+    }),
+    fakeNode('a', { line: '...' }),
+    fakeNode('b', { options: [fakeOption({ linkto: 'b', playertext: 'Again.' })] }),
+  ]);
+
+  it('follows the edit at once: fixing a problem removes it, making one adds it', () => {
+    expect(brief(findProblems(start))).toEqual([
+      ['unwritten-line', 'a', undefined],
+      ['no-way-out', 'b', undefined],
+    ]);
+    const fixed = updateNodeField(start, 'a', 'line', 'Welcome.');
+    expect(brief(findProblems(fixed))).toEqual([['no-way-out', 'b', undefined]]);
+    const added = addResponse(fixed, 'b', idMaker());
+    expect(brief(findProblems(added))).toEqual([
+      ['unwritten-response', 'b', 1],
+      ['unwritten-line', 'id_1', undefined],
+    ]);
+  });
+
+  it('keeps the problems of the nodes it did not touch, as the same values', () => {
+    const before = findProblems(start);
+    const edited = updateOptionField(
+      start,
+      'root',
+      start.tree.get('root')!.options[0]!.id,
+      'notes',
+      'n',
+    );
+    const after = findProblems(edited);
+    expect(after).toBe(before);
+    const changed = updateNodeField(start, 'root', 'line', '');
+    const withNew = findProblems(changed);
+    expect(withNew).not.toBe(before);
+    expect(withNew.slice(1)).toEqual(before);
+    expect(withNew[1]).toBe(before[0]);
+  });
+
+  it('sees a link target turn into a node or back when only the target changed', () => {
+    const file = fakeFile([fakeNode('root', { options: [fakeOption({ linkto: 'x' })] })]);
+    expect(brief(findProblems(file))).toEqual([['missing-node', 'root', 0]]);
+    const defined = { ...file, tree: file.tree.set('x', fakeNode('x')) };
+    expect(findProblems(defined)).toEqual([]);
+  });
+
+  it('gives the chart one set of nodes per list', () => {
+    const problems = findProblems(start);
+    expect(problemNodeIds(problems)).toEqual(new Set(['a', 'b']));
+    expect(problemNodeIds(problems)).toBe(problemNodeIds(findProblems(start)));
+  });
+});
+
+function idMaker() {
+  let next = 0;
+  return () => `id_${++next}`;
+}
