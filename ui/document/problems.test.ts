@@ -1,6 +1,17 @@
+import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
 import { addResponse, updateNodeField, updateOptionField } from './edits.ts';
-import { findProblems, problemNodeIds, PROBLEM_KINDS, type Problem } from './problems.ts';
+import { linkResponse, NEW_RESPONSE_TEXT } from './links.ts';
+import type { DialogueFile, DialogueNode } from './model.ts';
+import { PLACEHOLDER_LINE } from './placeholders.ts';
+import {
+  findProblems,
+  findProblemsAfresh,
+  problemNodeIds,
+  PROBLEM_KINDS,
+  type Problem,
+} from './problems.ts';
+import { renameNode } from './rename.ts';
 import { parseDialogueScript, writeDialogueScript } from './script.ts';
 import { fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
 
@@ -248,7 +259,94 @@ describe('after an edit', () => {
   });
 });
 
-function idMaker() {
+function idMaker(prefix = 'id_') {
   let next = 0;
-  return () => `id_${++next}`;
+  return () => `${prefix}${++next}`;
 }
+
+describe('a node with very many responses', () => {
+  it('names each repeat once, at the later place', () => {
+    const texts = Array.from({ length: 40 }, (_, i) => `Answer ${i % 30}.`);
+    const file = fakeFile([
+      fakeNode('root', {
+        options: texts.map((playertext) => fakeOption({ playertext, linkto: 'end' })),
+      }),
+      fakeNode('end'),
+    ]);
+    const repeats = findProblems(file).filter((problem) => problem.kind === 'duplicate-response');
+    expect(repeats.map((problem) => problem.responseIndex)).toEqual(
+      Array.from({ length: 10 }, (_, i) => 30 + i),
+    );
+    expect(repeats[0]?.message).toBe('Response 31 repeats the player text of response 1.');
+  });
+});
+
+describe('following edits', () => {
+  // Each step turns the document into another; an index picks among what is there.
+  type Step = (file: DialogueFile, pick: number, history: readonly DialogueFile[]) => DialogueFile;
+  const nodeAt = (file: DialogueFile, pick: number) => {
+    const ids = file.tree.keys();
+    return file.tree.get(ids[pick % ids.length] as string) as DialogueNode;
+  };
+  const lines = ['...', '', 'Hi.', PLACEHOLDER_LINE];
+  const texts = [NEW_RESPONSE_TEXT, '', 'A.', 'B.'];
+  const steps: Step[] = [
+    (file, pick) => updateNodeField(file, nodeAt(file, pick).id, 'line', lines[pick % 4] as string),
+    (file, pick) => addResponse(file, nodeAt(file, pick).id, idMaker(`n${pick}_`)),
+    (file, pick) =>
+      linkResponse(file, nodeAt(file, pick).id, nodeAt(file, pick >> 3).id, idMaker('o')),
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const option = node.options[pick % Math.max(1, node.options.length)];
+      if (option === undefined) return file;
+      const text = texts[pick % 4] as string;
+      return updateOptionField(file, node.id, option.id, 'playertext', text);
+    },
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const option = node.options[0];
+      if (option === undefined) return file;
+      return updateOptionField(file, node.id, option.id, 'intcheck', pick % 2 ? null : 4);
+    },
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      return updateNodeField(file, node.id, 'options', node.options.slice(0, -1));
+    },
+    (file, pick) => {
+      const id = `ghost${pick % 3}`;
+      return file.tree.has(id) ? file : { ...file, tree: file.tree.set(id, fakeNode(id)) };
+    },
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const to = `renamed${pick}`;
+      return file.tree.has(to) || node.id === file.rootId ? file : renameNode(file, node.id, to);
+    },
+    (_file, pick, history) => history[pick % history.length] as DialogueFile,
+  ];
+
+  it('gives after every edit what a check afresh gives', () => {
+    const start = parseDialogueScript(
+      'Node "root"\n{\nNPCText "Hi."\noptions {\n' +
+        'int=4 Reaction=REACTION_NEUTRAL playertext "A." linkto "ghost0"  notes ""\n' +
+        'int=4 Reaction=REACTION_NEUTRAL playertext "B." linkto "b"  notes ""\n}\n}\n' +
+        'Node "b"\n{\nNPCText "..."\noptions {\n' +
+        'int=4 Reaction=REACTION_NEUTRAL playertext "C." linkto "ghost1"  notes ""\n}\n}\n' +
+        'Node "c"\n{\nNPCText "Alone."\n}\n',
+      { warn: () => {} },
+    );
+    const step = fc.tuple(fc.nat(steps.length - 1), fc.nat(1000));
+    fc.assert(
+      fc.property(fc.array(step, { maxLength: 30 }), (plan) => {
+        let file = start;
+        const history = [file];
+        expect(findProblems(file)).toEqual(findProblemsAfresh(file));
+        for (const [which, pick] of plan) {
+          file = (steps[which] as Step)(file, pick, history);
+          history.push(file);
+          expect(findProblems(file)).toEqual(findProblemsAfresh(file));
+        }
+      }),
+      { numRuns: 300 },
+    );
+  });
+});

@@ -1,7 +1,7 @@
 import { NEW_RESPONSE_TEXT } from './links.ts';
 import type { DialogueFile, DialogueNode, NodeMap } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
-import { reachedNodeIds } from './reach.ts';
+import { reachedNodeIds, rememberReached } from './reach.ts';
 
 /** What is unfinished or broken in a script, one kind per way a writer leaves it so. */
 export type ProblemKind =
@@ -39,27 +39,186 @@ export const NEW_LINE_TEXT = '...';
 /**
  * Every problem of `file`, nodes in walk order and, within a node, the node's own first and then
  * its responses in order. What a node holds by itself is checked once per node value: documents
- * share their unchanged nodes, so after an edit only the nodes it made are looked at again. The
- * walk from the root and the look at each link's target cover the whole tree (linear).
- * The same list (the same array) comes back while the problems stay the same.
+ * share their unchanged nodes. After an edit that replaced nodes, added nodes or added responses
+ * (what the editor's edits do), only the nodes it touched and the nodes it newly lets the root
+ * reach are looked at again; any other change walks the whole tree once more (linear). The same
+ * list (the same array) comes back while the problems stay the same.
  */
 export function findProblems(file: DialogueFile): readonly Problem[] {
+  const previous = last;
+  const followed = previous === undefined ? undefined : followEdit(previous, file);
+  last = followed ?? checkWhole(file, previous?.list);
+  return last.list;
+}
+
+/** findProblems without what earlier checks left: for one-off checks, and to test the shortcuts. */
+export function findProblemsAfresh(file: DialogueFile): readonly Problem[] {
+  return checkWhole(file, undefined).list;
+}
+
+interface Checked {
+  readonly tree: NodeMap;
+  readonly rootId: string;
+  readonly reached: ReadonlySet<string>;
+  /** The problems of each node that has any. */
+  readonly byNode: ReadonlyMap<string, readonly Problem[]>;
+  /** Link targets that are missing or placeholders, and the nodes that lead there. */
+  readonly brokenTargets: ReadonlyMap<string, ReadonlySet<string>>;
+  readonly list: readonly Problem[];
+}
+
+const NONE: readonly Problem[] = [];
+
+// The last document checked: the page checks one document after another of one line of edits.
+let last: Checked | undefined;
+
+function checkWhole(file: DialogueFile, lastList: readonly Problem[] | undefined): Checked {
   const reached = reachedNodeIds(file);
+  const byNode = new Map<string, readonly Problem[]>();
+  const brokenTargets = new Map<string, Set<string>>();
   const found: Problem[] = [];
   for (const node of file.tree.values()) {
-    if (!reached.has(node.id)) {
-      found.push({
-        kind: 'unreachable',
-        nodeId: node.id,
-        message: 'No path from the root reaches this node.',
-      });
-    }
-    const own = ownProblems(node);
-    const links = linkProblems(node, file.tree);
-    if (links === undefined) found.push(...own);
-    else found.push(...inResponseOrder(own, links));
+    noteBrokenTargets(node, file.tree, brokenTargets);
+    const problems = nodeProblems(node, file.tree, reached);
+    if (problems.length === 0) continue;
+    byNode.set(node.id, problems);
+    found.push(...problems);
   }
-  return sameAsLast(found);
+  const list = lastList !== undefined && sameProblems(found, lastList) ? lastList : found;
+  return { tree: file.tree, rootId: file.rootId, reached, byNode, brokenTargets, list };
+}
+
+/**
+ * The check of `file` made from the check of an earlier state of it, or undefined when the edit
+ * between them is one that only a walk of the whole tree can follow.
+ */
+function followEdit(previous: Checked, file: DialogueFile): Checked | undefined {
+  if (previous.rootId !== file.rootId) return undefined;
+  const changes = file.tree.changesSince(previous.tree);
+  if (changes === undefined) return undefined;
+  const { changed, added } = changes;
+  if (changed.length === 0 && added.length === 0) return { ...previous, tree: file.tree };
+  // A node that someone already led to, appearing now, mends links outside the edit.
+  if (added.some((id) => previous.brokenTargets.has(id))) return undefined;
+  const newTargets: string[] = [];
+  for (const id of changed) {
+    const before = previous.tree.get(id) as DialogueNode;
+    const after = file.tree.get(id) as DialogueNode;
+    // A node turning into a placeholder or out of one breaks or mends the links to it.
+    if (isPlaceholderNode(before) !== isPlaceholderNode(after)) return undefined;
+    const gained = gainedTargets(before, after);
+    if (gained === undefined) return undefined;
+    if (previous.reached.has(id)) newTargets.push(...gained);
+  }
+  const newlyReached = reachMore(file.tree, previous.reached, newTargets);
+  const reached =
+    newlyReached.length === 0 ? previous.reached : new Set([...previous.reached, ...newlyReached]);
+  if (reached !== previous.reached) rememberReached(file, reached);
+
+  const brokenTargets = new Map(previous.brokenTargets);
+  for (const id of changed) {
+    forgetBrokenTargets(previous.tree.get(id) as DialogueNode, brokenTargets);
+  }
+  const byNode = new Map(previous.byNode);
+  let same = true;
+  for (const id of new Set([...changed, ...added, ...newlyReached])) {
+    const node = file.tree.get(id) as DialogueNode;
+    if (changed.includes(id) || added.includes(id))
+      noteBrokenTargets(node, file.tree, brokenTargets);
+    const found = nodeProblems(node, file.tree, reached);
+    if (!sameProblems(found, previous.byNode.get(id) ?? NONE)) same = false;
+    if (found.length === 0) byNode.delete(id);
+    else byNode.set(id, found);
+  }
+  const next = { tree: file.tree, rootId: file.rootId, reached, byNode, brokenTargets };
+  if (same) return { ...next, list: previous.list };
+  const list: Problem[] = [];
+  for (const id of file.tree.keys()) {
+    const found = byNode.get(id);
+    if (found !== undefined) list.push(...found);
+  }
+  return { ...next, list };
+}
+
+/**
+ * The targets of the responses `after` has beyond those of `before`, when `after` leads
+ * everywhere `before` did, in the same order, and possibly further (responses appended);
+ * otherwise undefined: a link taken away can leave nodes unreached.
+ */
+function gainedTargets(before: DialogueNode, after: DialogueNode): string[] | undefined {
+  if (before.options === after.options) return [];
+  const old = before.options;
+  const now = after.options;
+  if (now.length < old.length) return undefined;
+  for (let i = 0; i < old.length; i++) {
+    if (old[i]?.linkto !== now[i]?.linkto) return undefined;
+  }
+  return now.slice(old.length).map((option) => option.linkto);
+}
+
+/** The nodes that `reached` lacks and that the `targets` lead to, the targets among them. */
+function reachMore(
+  tree: NodeMap,
+  reached: ReadonlySet<string>,
+  targets: readonly string[],
+): string[] {
+  const more: string[] = [];
+  const seen = new Set<string>();
+  const waiting = targets.filter((id) => tree.has(id) && !reached.has(id));
+  for (let id = waiting.pop(); id !== undefined; id = waiting.pop()) {
+    if (seen.has(id)) continue;
+    seen.add(id);
+    more.push(id);
+    for (const option of (tree.get(id) as DialogueNode).options) {
+      const target = option.linkto;
+      if (tree.has(target) && !reached.has(target) && !seen.has(target)) waiting.push(target);
+    }
+  }
+  return more;
+}
+
+function isBrokenLink(tree: NodeMap, targetId: string): boolean {
+  const target = tree.get(targetId);
+  return target === undefined || isPlaceholderNode(target);
+}
+
+function noteBrokenTargets(
+  node: DialogueNode,
+  tree: NodeMap,
+  broken: Map<string, ReadonlySet<string>>,
+) {
+  for (const option of node.options) {
+    if (!isBrokenLink(tree, option.linkto)) continue;
+    const sources = new Set(broken.get(option.linkto));
+    sources.add(node.id);
+    broken.set(option.linkto, sources);
+  }
+}
+
+function forgetBrokenTargets(node: DialogueNode, broken: Map<string, ReadonlySet<string>>) {
+  for (const option of node.options) {
+    const sources = broken.get(option.linkto);
+    if (sources === undefined || !sources.has(node.id)) continue;
+    const rest = new Set(sources);
+    rest.delete(node.id);
+    if (rest.size === 0) broken.delete(option.linkto);
+    else broken.set(option.linkto, rest);
+  }
+}
+
+function nodeProblems(
+  node: DialogueNode,
+  tree: NodeMap,
+  reached: ReadonlySet<string>,
+): readonly Problem[] {
+  const own = ownProblems(node);
+  const links = linkProblems(node, tree);
+  const problems = links === undefined ? own : inResponseOrder(own, links);
+  if (reached.has(node.id)) return problems;
+  return [
+    { kind: 'unreachable', nodeId: node.id, message: 'No path from the root reaches this node.' },
+    ...problems,
+  ];
 }
 
 /** The nodes named by `problems` (the same set for the same list). */
@@ -107,10 +266,11 @@ function checkNode(node: DialogueNode): readonly Problem[] {
       message: 'Every response leads back to this node: the conversation cannot leave it.',
     });
   }
-  const firstWithText = new Map<string, number>();
+  const texts = options.map((option) => option.playertext.trim());
+  const firstPlace = firstPlaces(texts);
   options.forEach((option, responseIndex) => {
     const name = `Response ${responseIndex + 1}`;
-    const text = option.playertext.trim();
+    const text = texts[responseIndex] as string;
     if (text === '') {
       found.push({
         kind: 'unwritten-response',
@@ -127,9 +287,8 @@ function checkNode(node: DialogueNode): readonly Problem[] {
       });
     } else {
       // Unwritten texts are alike by nature; they are named once above.
-      const first = firstWithText.get(text);
-      if (first === undefined) firstWithText.set(text, responseIndex);
-      else {
+      const first = firstPlace(text, responseIndex);
+      if (first < responseIndex) {
         found.push({
           kind: 'duplicate-response',
           nodeId,
@@ -148,6 +307,16 @@ function checkNode(node: DialogueNode): readonly Problem[] {
     }
   });
   return found;
+}
+
+// Where each text first stands: a glance along a node's few responses, a map for many.
+function firstPlaces(texts: readonly string[]): (text: string, place: number) => number {
+  if (texts.length <= 16) return (text) => texts.indexOf(text);
+  const first = new Map<string, number>();
+  texts.forEach((text, place) => {
+    if (!first.has(text)) first.set(text, place);
+  });
+  return (text, place) => first.get(text) ?? place;
 }
 
 function linkProblems(node: DialogueNode, tree: NodeMap): Problem[] | undefined {
@@ -172,14 +341,8 @@ function inResponseOrder(own: readonly Problem[], links: readonly Problem[]): Pr
   return [...links, ...own].sort((a, b) => place(a) - place(b));
 }
 
-let last: readonly Problem[] = [];
-
-function sameAsLast(found: Problem[]): readonly Problem[] {
-  if (found.length === last.length && found.every((problem, i) => sameProblem(problem, last[i]))) {
-    return last;
-  }
-  last = found;
-  return found;
+function sameProblems(a: readonly Problem[], b: readonly Problem[]): boolean {
+  return a.length === b.length && a.every((problem, i) => sameProblem(problem, b[i]));
 }
 
 function sameProblem(a: Problem, b: Problem | undefined): boolean {

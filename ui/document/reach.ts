@@ -19,6 +19,16 @@ export function reachedNodeIds(file: DialogueFile): ReadonlySet<string> {
   return reached;
 }
 
+/** Keeps `reached` as the answer for `file`, found by following an edit from an earlier state. */
+export function rememberReached(file: DialogueFile, reached: ReadonlySet<string>): void {
+  let byRoot = reachedByTree.get(file.tree);
+  if (byRoot === undefined) {
+    byRoot = new Map();
+    reachedByTree.set(file.tree, byRoot);
+  }
+  byRoot.set(file.rootId, reached);
+}
+
 const reachedByTree = new WeakMap<NodeMap, Map<string, ReadonlySet<string>>>();
 
 function walkFrom(tree: NodeMap, rootId: string): ReadonlySet<string> {

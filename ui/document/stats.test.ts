@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
-import { updateNodeField } from './edits.ts';
+import { addResponse, updateNodeField } from './edits.ts';
+import { KeyedMap } from './keyedMap.ts';
+import type { DialogueFile } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
 import { countWords, dialogueStats } from './stats.ts';
 import { fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
@@ -91,5 +93,30 @@ describe('dialogueStats', () => {
     expect(dialogueStats(updateNodeField(file, 'root', 'line', 'One two three.')).lineWords).toBe(
       3,
     );
+  });
+});
+
+describe('dialogueStats after edits', () => {
+  it('agrees with a count afresh after every edit', () => {
+    let file = fakeFile([
+      fakeNode('root', { options: [fakeOption({ linkto: 'a', playertext: 'Go.' })] }),
+      fakeNode('a', { line: 'Two words.' }),
+    ]);
+    const afresh = (f: DialogueFile) =>
+      dialogueStats({ ...f, tree: KeyedMap.from(f.tree.entries()) });
+    const edits = [
+      (f: DialogueFile) => updateNodeField(f, 'a', 'line', 'Now three words.'),
+      (f: DialogueFile) => addResponse(f, 'a', () => `x${f.tree.size}`),
+      (f: DialogueFile) => updateNodeField(f, 'root', 'line', PLACEHOLDER_LINE),
+      (f: DialogueFile) => updateNodeField(f, 'root', 'options', []),
+      (f: DialogueFile) => updateNodeField(f, 'root', 'line', 'Back again.'),
+    ];
+    for (const edit of edits) {
+      file = edit(file);
+      const followed = dialogueStats(file);
+      expect(followed).toEqual(afresh(file));
+      // The count afresh was the last one: check the edit's way once more.
+      dialogueStats(edits[0]!(file));
+    }
   });
 });

@@ -26,8 +26,21 @@ export interface DialogueStats {
 /** A relaxed reading pace for text on screen. */
 export const READING_WORDS_PER_MINUTE = 200;
 
-/** The statistics of `file`. Word counts are kept per node value, so an edit recounts one node. */
+/**
+ * The statistics of `file`. Word counts are kept per node value; after an edit that changed
+ * texts but no link, the last figures are brought up to date from the changed nodes alone.
+ */
 export function dialogueStats(file: DialogueFile): DialogueStats {
+  const previous = last;
+  const followed = previous === undefined ? undefined : followTextEdit(previous, file);
+  const stats = followed ?? countWhole(file);
+  last = { tree: file.tree, rootId: file.rootId, stats };
+  return stats;
+}
+
+let last: { tree: NodeMap; rootId: string; stats: DialogueStats } | undefined;
+
+function countWhole(file: DialogueFile): DialogueStats {
   const reached = reachedNodeIds(file);
   let lineWords = 0;
   let responseWords = 0;
@@ -40,7 +53,7 @@ export function dialogueStats(file: DialogueFile): DialogueStats {
     responses += node.options.length;
     if (node.options.length === 0 && reached.has(node.id)) endings++;
   }
-  return {
+  return withReadingTime({
     lineWords,
     responseWords,
     nodes: file.tree.size,
@@ -48,19 +61,87 @@ export function dialogueStats(file: DialogueFile): DialogueStats {
     responses,
     endings,
     longestPath: longestPathFrom(file.tree, file.rootId),
-    readingSeconds: Math.round(((lineWords + responseWords) * 60) / READING_WORDS_PER_MINUTE),
-  };
+  });
 }
 
-// Runs of letters and digits, with inner apostrophes and hyphens ("don't", "well-met").
-const WORD = /[\p{L}\p{N}]+(?:['’-][\p{L}\p{N}]+)*/gu;
+// Only the words can differ when the same nodes lead to the same places as before.
+function followTextEdit(
+  previous: { tree: NodeMap; rootId: string; stats: DialogueStats },
+  file: DialogueFile,
+): DialogueStats | undefined {
+  if (previous.rootId !== file.rootId) return undefined;
+  const changed = file.tree.changedKeys(previous.tree);
+  if (changed === undefined) return undefined;
+  let { lineWords, responseWords } = previous.stats;
+  for (const id of changed) {
+    const before = previous.tree.get(id) as DialogueNode;
+    const after = file.tree.get(id) as DialogueNode;
+    if (!sameLinks(before, after)) return undefined;
+    const old = wordsOf(before);
+    const now = wordsOf(after);
+    lineWords += now.line - old.line;
+    responseWords += now.responses - old.responses;
+  }
+  return withReadingTime({ ...previous.stats, lineWords, responseWords });
+}
 
-/** The words of `text`: "..." and other punctuation count for none. */
+function sameLinks(before: DialogueNode, after: DialogueNode): boolean {
+  if (isPlaceholderNode(before) !== isPlaceholderNode(after)) return false;
+  if (before.options === after.options) return true;
+  return (
+    before.options.length === after.options.length &&
+    before.options.every((option, i) => option.linkto === after.options[i]?.linkto)
+  );
+}
+
+function withReadingTime(stats: Omit<DialogueStats, 'readingSeconds'>): DialogueStats {
+  const words = stats.lineWords + stats.responseWords;
+  return { ...stats, readingSeconds: Math.round((words * 60) / READING_WORDS_PER_MINUTE) };
+}
+
+/**
+ * The words of `text`: runs of letters and digits, with inner apostrophes and hyphens ("don't",
+ * "well-met"); "..." and other punctuation count for none. A loop over the characters: a
+ * Unicode-aware pattern over every line of a large script took several frames.
+ */
 export function countWords(text: string): number {
   let count = 0;
-  WORD.lastIndex = 0;
-  while (WORD.exec(text) !== null) count++;
+  let inWord = false;
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    if (isWordCode(code, text, i)) {
+      if (!inWord) count++;
+      inWord = true;
+    } else if (inWord && isJoiner(code) && isWordCode(text.charCodeAt(i + 1), text, i + 1)) {
+      // Stays in the word.
+    } else {
+      inWord = false;
+    }
+  }
   return count;
+}
+
+const LETTER_OR_DIGIT = /[\p{L}\p{N}\p{M}]/u;
+
+function isWordCode(code: number, text: string, at: number): boolean {
+  if (code < 0x80) {
+    return (
+      (code >= 0x30 && code <= 0x39) ||
+      (code >= 0x41 && code <= 0x5a) ||
+      (code >= 0x61 && code <= 0x7a)
+    );
+  }
+  if (Number.isNaN(code)) return false;
+  // A surrogate pair is looked at as one character.
+  const character = String.fromCodePoint(text.codePointAt(at) as number);
+  if (code >= 0xdc00 && code <= 0xdfff)
+    return LETTER_OR_DIGIT.test(String.fromCodePoint(text.codePointAt(at - 1) as number));
+  return LETTER_OR_DIGIT.test(character);
+}
+
+// Apostrophes (straight and curly) and the hyphen.
+function isJoiner(code: number): boolean {
+  return code === 0x27 || code === 0x2019 || code === 0x2d;
 }
 
 interface NodeWords {
