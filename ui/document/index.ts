@@ -49,7 +49,9 @@ export {
   findProblems,
   problemNodeIds,
   isPlaceholderNode,
+  findProblemsAfresh,
   PROBLEM_KINDS,
+  PROBLEM_KIND_NAMES,
   NEW_LINE_TEXT,
 } from './problems.ts';
 export type { Problem, ProblemKind } from './problems.ts';

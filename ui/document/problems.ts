@@ -23,6 +23,17 @@ export const PROBLEM_KINDS: readonly ProblemKind[] = [
   'no-way-out',
 ];
 
+/** Each kind as the editor's list names it. */
+export const PROBLEM_KIND_NAMES: Readonly<Record<ProblemKind, string>> = {
+  'missing-node': 'Missing node',
+  unreachable: 'Unreachable',
+  'unwritten-line': 'Unwritten line',
+  'unwritten-response': 'Unwritten response',
+  'no-int-check': 'No int check',
+  'duplicate-response': 'Repeated response',
+  'no-way-out': 'No way out',
+};
+
 export interface Problem {
   readonly kind: ProblemKind;
   /** The node the writer has to go to. */
