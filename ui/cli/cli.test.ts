@@ -298,3 +298,20 @@ describe('the command line itself', () => {
     expect(stderr).toMatch(message);
   });
 });
+
+describe('in a pipe', () => {
+  it('a reader that stops early ends the output quietly; the status stays the check’s', () => {
+    // Thousands of problems: far more output than the pipe holds once the reader has gone.
+    const large = join(work, 'large.npd');
+    writeFileSync(large, writeDialogueScript(generateDialogue(20_000, 5)));
+    const result = spawnSync(
+      'bash',
+      ['-o', 'pipefail', '-c', '"$0" "$1" check "$2" | head -n 1', NODE, tool, large],
+      { encoding: 'utf8' },
+    );
+    expect(result.stderr).toBe('');
+    expect(result.stdout.split('\n').filter(Boolean)).toHaveLength(1);
+    expect(result.status).toBe(1);
+    rmSync(large);
+  });
+});

@@ -22,6 +22,14 @@ function failure(path: string, error: unknown): Error {
   return new Error(`${path}: ${reason}`);
 }
 
+// A reader that stops early (`kvx-npd check ... | head`) closes the pipe: the rest of the output
+// is dropped, and the command still ends with its own status.
+let stdoutClosed = false;
+process.stdout.on('error', (error: NodeJS.ErrnoException) => {
+  if (error.code !== 'EPIPE') throw error;
+  stdoutClosed = true;
+});
+
 /** The real files and streams of the process. */
 export const nodeIo: CommandIo = {
   async readFile(path) {
@@ -31,7 +39,9 @@ export const nodeIo: CommandIo = {
       throw failure(path, error);
     }
   },
-  stdout: (text) => void process.stdout.write(text),
+  stdout: (text) => {
+    if (!stdoutClosed) process.stdout.write(text);
+  },
   stderr: (text) => void process.stderr.write(text),
   async writeFile(path, content, { overwrite }) {
     // The text goes to a new file beside the target first, so a failed write leaves nothing
