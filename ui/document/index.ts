@@ -55,6 +55,11 @@ export {
   NEW_LINE_TEXT,
 } from './problems.ts';
 export type { Problem, ProblemKind } from './problems.ts';
-export { dialogueStats, countWords, READING_WORDS_PER_MINUTE } from './stats.ts';
+export {
+  dialogueStats,
+  dialogueStatsInSteps,
+  countWords,
+  READING_WORDS_PER_MINUTE,
+} from './stats.ts';
 export type { DialogueStats } from './stats.ts';
 export { reachedNodeIds } from './reach.ts';

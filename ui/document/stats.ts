@@ -1,6 +1,8 @@
 import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { isPlaceholderNode } from './problems.ts';
 import { reachedNodeIds } from './reach.ts';
+import { NODES_PER_STEP } from './scriptWriter.ts';
+import { runSteps, type Steps } from './steps.ts';
 
 /** The figures a writer and a producer ask for about a script. */
 export interface DialogueStats {
@@ -31,22 +33,32 @@ export const READING_WORDS_PER_MINUTE = 200;
  * texts but no link, the last figures are brought up to date from the changed nodes alone.
  */
 export function dialogueStats(file: DialogueFile): DialogueStats {
+  return runSteps(dialogueStatsInSteps(file));
+}
+
+/**
+ * dialogueStats as steps: a count of the whole document pauses after every NODES_PER_STEP
+ * nodes, so it can run over several tasks; an edit of texts alone takes no pause.
+ */
+export function* dialogueStatsInSteps(file: DialogueFile): Steps<DialogueStats> {
   const previous = last;
   const followed = previous === undefined ? undefined : followTextEdit(previous, file);
-  const stats = followed ?? countWhole(file);
+  const stats = followed ?? (yield* countWhole(file));
   last = { tree: file.tree, rootId: file.rootId, stats };
   return stats;
 }
 
 let last: { tree: NodeMap; rootId: string; stats: DialogueStats } | undefined;
 
-function countWhole(file: DialogueFile): DialogueStats {
+function* countWhole(file: DialogueFile): Steps<DialogueStats> {
   const reached = reachedNodeIds(file);
   let lineWords = 0;
   let responseWords = 0;
   let responses = 0;
   let endings = 0;
+  let counted = 0;
   for (const node of file.tree.values()) {
+    if (++counted % NODES_PER_STEP === 0) yield;
     const words = wordsOf(node);
     lineWords += words.line;
     responseWords += words.responses;
@@ -60,7 +72,7 @@ function countWhole(file: DialogueFile): DialogueStats {
     reachedNodes: reached.size,
     responses,
     endings,
-    longestPath: longestPathFrom(file.tree, file.rootId),
+    longestPath: yield* longestPathFrom(file.tree, file.rootId),
   });
 }
 
@@ -169,7 +181,7 @@ function wordsOf(node: DialogueNode): NodeWords {
  * node still on the way (so the rest is a graph without loops) and counts each node's longest
  * way once it is left. Linear, and without recursion: a long chain must not overflow the stack.
  */
-function longestPathFrom(tree: NodeMap, rootId: string): number {
+function* longestPathFrom(tree: NodeMap, rootId: string): Steps<number> {
   const root = tree.get(rootId);
   if (root === undefined) return 0;
   const longest = new Map<string, number>();
@@ -177,7 +189,9 @@ function longestPathFrom(tree: NodeMap, rootId: string): number {
   const way: { node: DialogueNode; next: number; best: number }[] = [
     { node: root, next: 0, best: 0 },
   ];
+  let moves = 0;
   for (let top = way.at(-1); top !== undefined; top = way.at(-1)) {
+    if (++moves % (4 * NODES_PER_STEP) === 0) yield;
     const { options } = top.node;
     if (top.next < options.length) {
       const targetId = (options[top.next++] as DialogueOption).linkto;

@@ -1,5 +1,12 @@
-import { Fragment, useDeferredValue } from 'react';
-import { dialogueStats, type DialogueFile } from '../../document/index.ts';
+import { Fragment, useEffect, useState } from 'react';
+import {
+  dialogueStats,
+  dialogueStatsInSteps,
+  runInSlices,
+  whileWanted,
+  type DialogueFile,
+  type DialogueStats,
+} from '../../document/index.ts';
 
 interface Props {
   file: DialogueFile;
@@ -15,14 +22,34 @@ export function readingTime(seconds: number): string {
 
 const number = (value: number) => value.toLocaleString('en');
 
+const COUNT_AT_ONCE = 2_000;
+
 /**
- * The script's figures under the problems. They follow the document a moment after an edit
- * (a deferred rendering), so a structural edit of a large script never holds up the editor's
- * answer while they are counted again.
+ * The figures of `file`, counted after the frame that shows it: an edit of texts at once, a
+ * change of the links (a new response, a load) over as many tasks as a large script needs, so
+ * the count never holds up the editor's answer. Until then the last figures stay.
  */
+function useStats(file: DialogueFile): DialogueStats | undefined {
+  // A small script is counted at once, so the figures never blink when the sidebar comes back.
+  const [counted, setCounted] = useState<DialogueStats | undefined>(() =>
+    file.tree.size <= COUNT_AT_ONCE ? dialogueStats(file) : undefined,
+  );
+  useEffect(() => {
+    let wanted = true;
+    void runInSlices(whileWanted(dialogueStatsInSteps(file), () => wanted)).then((stats) => {
+      if (wanted && stats !== undefined) setCounted(stats);
+    });
+    return () => {
+      wanted = false;
+    };
+  }, [file]);
+  return counted;
+}
+
+/** The script's figures under the problems. */
 export function ScriptFigures({ file }: Props) {
-  const shown = useDeferredValue(file);
-  const stats = dialogueStats(shown);
+  const stats = useStats(file);
+  if (stats === undefined) return <p className="script-figures-pending">Counting...</p>;
   const rows: [string, string][] = [
     ['NPC words', number(stats.lineWords)],
     ['Player words', number(stats.responseWords)],
