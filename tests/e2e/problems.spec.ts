@@ -134,5 +134,12 @@ test.describe('problems', () => {
     expect(box!.x).toBeGreaterThanOrEqual(sidebar!.x);
     expect(box!.x + box!.width).toBeLessThanOrEqual(sidebar!.x + sidebar!.width);
     await page.screenshot({ path: 'test-results/problems-800x600.png' });
+    // The figures stand under the list; the sidebar scrolls to them.
+    const figures = page.locator('.script-figures');
+    await figures.scrollIntoViewIfNeeded();
+    await expect(figures).toBeInViewport();
+    const shown = await figures.boundingBox();
+    expect(shown!.x + shown!.width).toBeLessThanOrEqual(sidebar!.x + sidebar!.width);
+    await page.screenshot({ path: 'test-results/problems-figures-800x600.png' });
   });
 });
