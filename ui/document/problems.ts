@@ -132,10 +132,10 @@ function followEdit(previous: Checked, file: DialogueFile): Checked | undefined 
   }
   const byNode = new Map(previous.byNode);
   let same = true;
-  for (const id of new Set([...changed, ...added, ...newlyReached])) {
+  const edited = new Set([...changed, ...added]);
+  for (const id of new Set([...edited, ...newlyReached])) {
     const node = file.tree.get(id) as DialogueNode;
-    if (changed.includes(id) || added.includes(id))
-      noteBrokenTargets(node, file.tree, brokenTargets);
+    if (edited.has(id)) noteBrokenTargets(node, file.tree, brokenTargets);
     const found = nodeProblems(node, file.tree, reached);
     if (!sameProblems(found, previous.byNode.get(id) ?? NONE)) same = false;
     if (found.length === 0) byNode.delete(id);
