@@ -1,5 +1,5 @@
 import { NEW_RESPONSE_TEXT } from './links.ts';
-import type { DialogueFile, DialogueNode, NodeMap } from './model.ts';
+import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
 import { reachedNodeIds, rememberReached } from './reach.ts';
 
@@ -261,6 +261,7 @@ function ownProblems(node: DialogueNode): readonly Problem[] {
 }
 
 function checkNode(node: DialogueNode): readonly Problem[] {
+  if (!mayHaveProblems(node)) return NONE;
   const nodeId = node.id;
   const found: Problem[] = [];
   const line = node.line.trim();
@@ -318,6 +319,28 @@ function checkNode(node: DialogueNode): readonly Problem[] {
     }
   });
   return found;
+}
+
+// Most nodes have no problem: a glance without building anything tells, before the full look
+// makes the messages.
+function mayHaveProblems(node: DialogueNode): boolean {
+  const line = node.line.trim();
+  if (line === '' || line === NEW_LINE_TEXT) return true;
+  const { options } = node;
+  if (options.length === 0) return false;
+  if (options.length > 16) return true;
+  let allBack = true;
+  for (let i = 0; i < options.length; i++) {
+    const option = options[i] as DialogueOption;
+    if (option.intcheck === null) return true;
+    if (option.linkto !== node.id) allBack = false;
+    const text = option.playertext.trim();
+    if (text === '' || text === NEW_RESPONSE_TEXT) return true;
+    for (let j = 0; j < i; j++) {
+      if ((options[j] as DialogueOption).playertext.trim() === text) return true;
+    }
+  }
+  return allBack;
 }
 
 // Where each text first stands: a glance along a node's few responses, a map for many.
