@@ -89,7 +89,7 @@ function checkWhole(file: DialogueFile, lastList: readonly Problem[] | undefined
   const brokenTargets = new Map<string, Set<string>>();
   const found: Problem[] = [];
   for (const node of file.tree.values()) {
-    noteBrokenTargets(node, file.tree, brokenTargets);
+    noteBrokenTargets(node, file.tree, () => brokenTargets);
     const problems = nodeProblems(node, file.tree, reached);
     if (problems.length === 0) continue;
     byNode.set(node.id, problems);
@@ -126,29 +126,38 @@ function followEdit(previous: Checked, file: DialogueFile): Checked | undefined 
     newlyReached.length === 0 ? previous.reached : new Set([...previous.reached, ...newlyReached]);
   if (reached !== previous.reached) rememberReached(file, reached);
 
-  const brokenTargets = new Map(previous.brokenTargets);
+  // Copied only when the edit changes them: a key typed into a line copies nothing.
+  let broken: Map<string, ReadonlySet<string>> | undefined;
+  const writableBroken = () => (broken ??= new Map(previous.brokenTargets));
   for (const id of changed) {
-    forgetBrokenTargets(previous.tree.get(id) as DialogueNode, brokenTargets);
+    forgetBrokenTargets(
+      previous.tree.get(id) as DialogueNode,
+      previous.brokenTargets,
+      writableBroken,
+    );
   }
-  const byNode = new Map(previous.byNode);
-  let same = true;
   const edited = new Set([...changed, ...added]);
+  const found: [string, readonly Problem[]][] = [];
   for (const id of new Set([...edited, ...newlyReached])) {
     const node = file.tree.get(id) as DialogueNode;
-    if (edited.has(id)) noteBrokenTargets(node, file.tree, brokenTargets);
-    const found = nodeProblems(node, file.tree, reached);
-    if (!sameProblems(found, previous.byNode.get(id) ?? NONE)) same = false;
-    if (found.length === 0) byNode.delete(id);
-    else byNode.set(id, found);
+    if (edited.has(id)) noteBrokenTargets(node, file.tree, writableBroken);
+    const problems = nodeProblems(node, file.tree, reached);
+    if (!sameProblems(problems, previous.byNode.get(id) ?? NONE)) found.push([id, problems]);
   }
-  const next = { tree: file.tree, rootId: file.rootId, reached, byNode, brokenTargets };
-  if (same) return { ...next, list: previous.list };
+  const brokenTargets = broken ?? previous.brokenTargets;
+  const next = { tree: file.tree, rootId: file.rootId, reached, brokenTargets };
+  if (found.length === 0) return { ...next, byNode: previous.byNode, list: previous.list };
+  const byNode = new Map(previous.byNode);
+  for (const [id, problems] of found) {
+    if (problems.length === 0) byNode.delete(id);
+    else byNode.set(id, problems);
+  }
   const list: Problem[] = [];
   for (const id of file.tree.keys()) {
-    const found = byNode.get(id);
-    if (found !== undefined) list.push(...found);
+    const problems = byNode.get(id);
+    if (problems !== undefined) list.push(...problems);
   }
-  return { ...next, list };
+  return { ...next, byNode, list };
 }
 
 /**
@@ -196,21 +205,26 @@ function isBrokenLink(tree: NodeMap, targetId: string): boolean {
 function noteBrokenTargets(
   node: DialogueNode,
   tree: NodeMap,
-  broken: Map<string, ReadonlySet<string>>,
+  writable: () => Map<string, ReadonlySet<string>>,
 ) {
   for (const option of node.options) {
     if (!isBrokenLink(tree, option.linkto)) continue;
+    const broken = writable();
     const sources = new Set(broken.get(option.linkto));
     sources.add(node.id);
     broken.set(option.linkto, sources);
   }
 }
 
-function forgetBrokenTargets(node: DialogueNode, broken: Map<string, ReadonlySet<string>>) {
+function forgetBrokenTargets(
+  node: DialogueNode,
+  before: ReadonlyMap<string, ReadonlySet<string>>,
+  writable: () => Map<string, ReadonlySet<string>>,
+) {
   for (const option of node.options) {
-    const sources = broken.get(option.linkto);
-    if (sources === undefined || !sources.has(node.id)) continue;
-    const rest = new Set(sources);
+    if (before.get(option.linkto)?.has(node.id) !== true) continue;
+    const broken = writable();
+    const rest = new Set(broken.get(option.linkto));
     rest.delete(node.id);
     if (rest.size === 0) broken.delete(option.linkto);
     else broken.set(option.linkto, rest);

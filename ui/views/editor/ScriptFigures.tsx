@@ -23,11 +23,12 @@ export function readingTime(seconds: number): string {
 const number = (value: number) => value.toLocaleString('en');
 
 const COUNT_AT_ONCE = 2_000;
+const SLICE_MS = 8;
 
 /**
- * The figures of `file`, counted after the frame that shows it: an edit of texts at once, a
- * change of the links (a new response, a load) over as many tasks as a large script needs, so
- * the count never holds up the editor's answer. Until then the last figures stay.
+ * The figures of `file`, counted after the frame that shows it: an edit of texts in one short
+ * task, a change of the links (a new response, a load) over as many tasks as a large script
+ * needs, so the count never holds up the editor's answer. Until then the last figures stay.
  */
 function useStats(file: DialogueFile): DialogueStats | undefined {
   // A small script is counted at once, so the figures never blink when the sidebar comes back.
@@ -36,11 +37,16 @@ function useStats(file: DialogueFile): DialogueStats | undefined {
   );
   useEffect(() => {
     let wanted = true;
-    void runInSlices(whileWanted(dialogueStatsInSteps(file), () => wanted)).then((stats) => {
-      if (wanted && stats !== undefined) setCounted(stats);
-    });
+    // In a task of its own and in short slices: effects of a click run before its frame.
+    const start = setTimeout(() => {
+      const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
+      void runInSlices(steps, { sliceMs: SLICE_MS }).then((stats) => {
+        if (wanted && stats !== undefined) setCounted(stats);
+      });
+    }, 0);
     return () => {
       wanted = false;
+      clearTimeout(start);
     };
   }, [file]);
   return counted;
