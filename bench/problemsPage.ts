@@ -77,7 +77,11 @@ async function startChromium(): Promise<App> {
   };
 }
 
-const WEBDRIVER_KEYS: Record<string, string> = { Control: '\uE009', Backspace: '\uE003' };
+const WEBDRIVER_KEYS: Record<string, string> = {
+  Control: '\uE009',
+  Backspace: '\uE003',
+  End: '\uE010',
+};
 
 async function startWindow(): Promise<App> {
   const { session, close } = await openAutomatedWindow(automationBinary);
@@ -178,12 +182,17 @@ async function main() {
     await app.run(
       "[...document.querySelectorAll('button')].find((b) => b.textContent === 'Add Response').dataset.bench = 'add'; return true;",
     );
+    // A key that changes no problem: what typing a line mostly is.
+    await app.press('End');
+    const plain: ProbeRun[] = [];
+    for (let round = 0; round < 12; round++) plain.push(await measured(app, () => app.press('y')));
     const clicks: ProbeRun[] = [];
     for (let round = 0; round < 5; round++) {
       clicks.push(await measured(app, () => app.click('[data-bench="add"]')));
     }
     for (const [name, runs] of [
-      ['a key in the NPC line (empties it or writes it)', keys],
+      ['a key in the NPC line that empties it or writes it again', keys],
+      ['a key that changes no problem', plain],
       ['"Add Response"', clicks],
     ] as const) {
       const answered = runs.map((run) => run.frameAt - run.startAt);
@@ -193,6 +202,12 @@ async function main() {
           : Math.max(0, run.countAt - run.frameAt),
       );
       const inFrame = late.filter((ms) => ms === 0).length;
+      if (runs.every((run) => run.before === runs[0]?.before && run.countAt === undefined)) {
+        console.log(
+          `${name}: the editor's answer median ${median(answered).toFixed(1)} ms, max ${Math.max(...answered).toFixed(1)} ms (the count stays)`,
+        );
+        continue;
+      }
       console.log(
         `${name}: the editor's answer (input to painted frame) median ${median(answered).toFixed(1)} ms, ` +
           `max ${Math.max(...answered).toFixed(1)} ms; the count changed within that frame ${inFrame} of ${runs.length} ` +

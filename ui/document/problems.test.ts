@@ -321,6 +321,18 @@ describe('following edits', () => {
       const to = `renamed${pick}`;
       return file.tree.has(to) || node.id === file.rootId ? file : renameNode(file, node.id, to);
     },
+    // Numeric ids walk first, by value, wherever they were stored.
+    (file, pick) => {
+      const id = String(pick % 7);
+      return file.tree.has(id)
+        ? file
+        : { ...file, tree: file.tree.set(id, fakeNode(id, { line: '' })) };
+    },
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const option = fakeOption({ linkto: String(pick % 7), playertext: `To ${pick % 7}.` });
+      return updateNodeField(file, node.id, 'options', [...node.options, option]);
+    },
     (_file, pick, history) => history[pick % history.length] as DialogueFile,
   ];
 
@@ -346,7 +358,7 @@ describe('following edits', () => {
           expect(findProblems(file)).toEqual(findProblemsAfresh(file));
         }
       }),
-      { numRuns: 300 },
+      { numRuns: 500 },
     );
   });
 });

@@ -1,3 +1,4 @@
+import { compareNumericKeys, isNumericKey } from './keyOrder.ts';
 import { NEW_RESPONSE_TEXT } from './links.ts';
 import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
@@ -71,8 +72,8 @@ interface Checked {
   readonly tree: NodeMap;
   readonly rootId: string;
   readonly reached: ReadonlySet<string>;
-  /** The problems of each node that has any. */
-  readonly byNode: ReadonlyMap<string, readonly Problem[]>;
+  /** Where the nodes stand in walk order, to find a node's problems in the list. */
+  readonly order: WalkOrder;
   /** Link targets that are missing or placeholders, and the nodes that lead there. */
   readonly brokenTargets: ReadonlyMap<string, ReadonlySet<string>>;
   readonly list: readonly Problem[];
@@ -85,18 +86,18 @@ let last: Checked | undefined;
 
 function checkWhole(file: DialogueFile, lastList: readonly Problem[] | undefined): Checked {
   const reached = reachedNodeIds(file);
-  const byNode = new Map<string, readonly Problem[]>();
+  const order: WalkOrder = { others: new Map(), next: 0 };
+  for (const id of file.tree.keys()) placeInWalk(order, id);
   const brokenTargets = new Map<string, Set<string>>();
   const found: Problem[] = [];
   for (const node of file.tree.values()) {
     noteBrokenTargets(node, file.tree, () => brokenTargets);
     const problems = nodeProblems(node, file.tree, reached);
     if (problems.length === 0) continue;
-    byNode.set(node.id, problems);
     found.push(...problems);
   }
   const list = lastList !== undefined && sameProblems(found, lastList) ? lastList : found;
-  return { tree: file.tree, rootId: file.rootId, reached, byNode, brokenTargets, list };
+  return { tree: file.tree, rootId: file.rootId, reached, order, brokenTargets, list };
 }
 
 /**
@@ -136,28 +137,70 @@ function followEdit(previous: Checked, file: DialogueFile): Checked | undefined 
       writableBroken,
     );
   }
+  for (const id of added) placeInWalk(previous.order, id);
   const edited = new Set([...changed, ...added]);
   const found: [string, readonly Problem[]][] = [];
   for (const id of new Set([...edited, ...newlyReached])) {
     const node = file.tree.get(id) as DialogueNode;
     if (edited.has(id)) noteBrokenTargets(node, file.tree, writableBroken);
     const problems = nodeProblems(node, file.tree, reached);
-    if (!sameProblems(problems, previous.byNode.get(id) ?? NONE)) found.push([id, problems]);
+    const [start, end] = groupOf(previous.list, previous.order, id);
+    if (!sameProblems(problems, previous.list.slice(start, end))) found.push([id, problems]);
   }
   const brokenTargets = broken ?? previous.brokenTargets;
-  const next = { tree: file.tree, rootId: file.rootId, reached, brokenTargets };
-  if (found.length === 0) return { ...next, byNode: previous.byNode, list: previous.list };
-  const byNode = new Map(previous.byNode);
+  const next = {
+    tree: file.tree,
+    rootId: file.rootId,
+    reached,
+    order: previous.order,
+    brokenTargets,
+  };
+  if (found.length === 0) return { ...next, list: previous.list };
+  // The list changes at the touched nodes' places alone.
+  const list = previous.list.slice();
   for (const [id, problems] of found) {
-    if (problems.length === 0) byNode.delete(id);
-    else byNode.set(id, problems);
+    const [start, end] = groupOf(list, previous.order, id);
+    list.splice(start, end - start, ...problems);
   }
-  const list: Problem[] = [];
-  for (const id of file.tree.keys()) {
-    const problems = byNode.get(id);
-    if (problems !== undefined) list.push(...problems);
+  return { ...next, list };
+}
+
+/**
+ * The walk order of a tree's keys, as KeyedMap walks them: numeric keys first by value, then the
+ * others in the order they were first stored. Kept for the others, which only ever gain keys
+ * at the end within one line of edits; shared by the checks of one line.
+ */
+interface WalkOrder {
+  readonly others: Map<string, number>;
+  next: number;
+}
+
+function placeInWalk(order: WalkOrder, id: string): void {
+  if (!isNumericKey(id) && !order.others.has(id)) order.others.set(id, order.next++);
+}
+
+function walkCompare(order: WalkOrder, a: string, b: string): number {
+  const numericA = isNumericKey(a);
+  const numericB = isNumericKey(b);
+  if (numericA || numericB) {
+    if (numericA && numericB) return compareNumericKeys(a, b);
+    return numericA ? -1 : 1;
   }
-  return { ...next, byNode, list };
+  return (order.others.get(a) as number) - (order.others.get(b) as number);
+}
+
+/** Where the problems of node `id` stand (or would stand) in `list`: [start, end). */
+function groupOf(list: readonly Problem[], order: WalkOrder, id: string): [number, number] {
+  let low = 0;
+  let high = list.length;
+  while (low < high) {
+    const middle = (low + high) >>> 1;
+    if (walkCompare(order, (list[middle] as Problem).nodeId, id) < 0) low = middle + 1;
+    else high = middle;
+  }
+  let end = low;
+  while (end < list.length && (list[end] as Problem).nodeId === id) end++;
+  return [low, end];
 }
 
 /**
