@@ -124,7 +124,7 @@ function followEdit(previous: Checked, file: DialogueFile): Checked | undefined 
   }
   const newlyReached = reachMore(file.tree, previous.reached, newTargets);
   const reached =
-    newlyReached.length === 0 ? previous.reached : new Set([...previous.reached, ...newlyReached]);
+    newlyReached.length === 0 ? previous.reached : grown(previous.reached, newlyReached);
   if (reached !== previous.reached) rememberReached(file, reached);
 
   // Copied only when the edit changes them: a key typed into a line copies nothing.
@@ -201,6 +201,12 @@ function groupOf(list: readonly Problem[], order: WalkOrder, id: string): [numbe
   let end = low;
   while (end < list.length && (list[end] as Problem).nodeId === id) end++;
   return [low, end];
+}
+
+function grown(reached: ReadonlySet<string>, more: readonly string[]): ReadonlySet<string> {
+  const all = new Set(reached);
+  for (const id of more) all.add(id);
+  return all;
 }
 
 /**

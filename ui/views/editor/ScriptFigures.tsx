@@ -37,15 +37,19 @@ function useStats(file: DialogueFile): DialogueStats | undefined {
   );
   useEffect(() => {
     let wanted = true;
-    // In a task of its own and in short slices: effects of a click run before its frame.
-    const start = setTimeout(() => {
-      const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
-      void runInSlices(steps, { sliceMs: SLICE_MS }).then((stats) => {
-        if (wanted && stats !== undefined) setCounted(stats);
-      });
-    }, 0);
+    // After the next frame and in short slices: a click's effects run before its frame.
+    let start: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      start = setTimeout(() => {
+        const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
+        void runInSlices(steps, { sliceMs: SLICE_MS }).then((stats) => {
+          if (wanted && stats !== undefined) setCounted(stats);
+        });
+      }, 0);
+    });
     return () => {
       wanted = false;
+      cancelAnimationFrame(frame);
       clearTimeout(start);
     };
   }, [file]);
