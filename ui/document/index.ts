@@ -63,3 +63,12 @@ export {
 } from './stats.ts';
 export type { DialogueStats } from './stats.ts';
 export { reachedNodeIds } from './reach.ts';
+export { removeResponse, deleteNode, moveResponse, pathWithout } from './removal.ts';
+export type { NodeDeletion } from './removal.ts';
+export { duplicateNode } from './duplicate.ts';
+export type { NodeDuplicate } from './duplicate.ts';
+export { branchOf, branchScript, readBranch, pasteBranch, NOT_A_SCRIPT_MESSAGE } from './branch.ts';
+export type { Branch, BranchPaste } from './branch.ts';
+export { replaceAll, replaceNext, countMatches } from './replace.ts';
+export type { TextReplace, Replaced } from './replace.ts';
+export { freeNodeName } from './nodeNames.ts';

@@ -11,6 +11,7 @@ import {
   PROBLEM_KINDS,
   type Problem,
 } from './problems.ts';
+import { deleteNode, moveResponse, removeResponse } from './removal.ts';
 import { renameNode } from './rename.ts';
 import { parseDialogueScript, writeDialogueScript } from './script.ts';
 import { fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
@@ -332,6 +333,17 @@ describe('following edits', () => {
       const node = nodeAt(file, pick);
       const option = fakeOption({ linkto: String(pick % 7), playertext: `To ${pick % 7}.` });
       return updateNodeField(file, node.id, 'options', [...node.options, option]);
+    },
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const option = node.options[pick % Math.max(1, node.options.length)];
+      return option === undefined ? file : removeResponse(file, node.id, option.id);
+    },
+    (file, pick) => deleteNode(file, nodeAt(file, pick).id).file,
+    (file, pick) => {
+      const node = nodeAt(file, pick);
+      const option = node.options[0];
+      return option === undefined ? file : moveResponse(file, node.id, option.id, 1);
     },
     (_file, pick, history) => history[pick % history.length] as DialogueFile,
   ];
