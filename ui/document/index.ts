@@ -58,6 +58,7 @@ export type { Problem, ProblemKind } from './problems.ts';
 export {
   dialogueStats,
   dialogueStatsInSteps,
+  quickDialogueStats,
   countWords,
   READING_WORDS_PER_MINUTE,
 } from './stats.ts';

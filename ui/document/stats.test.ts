@@ -3,7 +3,7 @@ import { addResponse, updateNodeField } from './edits.ts';
 import { KeyedMap } from './keyedMap.ts';
 import type { DialogueFile } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
-import { countWords, dialogueStats } from './stats.ts';
+import { countWords, dialogueStats, quickDialogueStats } from './stats.ts';
 import { fakeFile, fakeNode, fakeOption } from './testDocuments.ts';
 
 describe('countWords', () => {
@@ -118,5 +118,21 @@ describe('dialogueStats after edits', () => {
       // The count afresh was the last one: check the edit's way once more.
       dialogueStats(edits[0]!(file));
     }
+  });
+});
+
+describe('quickDialogueStats', () => {
+  it('answers after an edit of texts alone, and leaves a change of links to a count', () => {
+    const file = fakeFile([
+      fakeNode('root', { line: 'One.', options: [fakeOption({ linkto: 'a' })] }),
+      fakeNode('a'),
+    ]);
+    dialogueStats(file);
+    const typed = updateNodeField(file, 'root', 'line', 'One more.');
+    expect(quickDialogueStats(typed)).toEqual(
+      dialogueStats({ ...typed, tree: KeyedMap.from(typed.tree.entries()) }),
+    );
+    dialogueStats(typed);
+    expect(quickDialogueStats(addResponse(typed, 'a', () => `x${Math.random()}`))).toBeUndefined();
   });
 });

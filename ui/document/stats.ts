@@ -37,6 +37,17 @@ export function dialogueStats(file: DialogueFile): DialogueStats {
 }
 
 /**
+ * The statistics of `file` when they follow from the last ones without a count (an edit of texts
+ * alone, or the same document); otherwise undefined.
+ */
+export function quickDialogueStats(file: DialogueFile): DialogueStats | undefined {
+  const previous = last;
+  const followed = previous === undefined ? undefined : followTextEdit(previous, file);
+  if (followed !== undefined) last = { tree: file.tree, rootId: file.rootId, stats: followed };
+  return followed;
+}
+
+/**
  * dialogueStats as steps: a count of the whole document pauses after every NODES_PER_STEP
  * nodes, so it can run over several tasks; an edit of texts alone takes no pause.
  */

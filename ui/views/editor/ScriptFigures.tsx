@@ -2,6 +2,7 @@ import { Fragment, useEffect, useState } from 'react';
 import {
   dialogueStats,
   dialogueStatsInSteps,
+  quickDialogueStats,
   runInSlices,
   whileWanted,
   type DialogueFile,
@@ -26,18 +27,17 @@ const COUNT_AT_ONCE = 2_000;
 const SLICE_MS = 8;
 
 /**
- * The figures of `file`, counted after the frame that shows it: an edit of texts in one short
- * task, a change of the links (a new response, a load) over as many tasks as a large script
- * needs, so the count never holds up the editor's answer. Until then the last figures stay.
+ * The figures of `file`: at once for a small script and after an edit of texts alone; after a
+ * change of the links (a new response, a load) of a large one, counted after the next frame in
+ * short slices (a click's effects run before its frame), the last figures standing meanwhile.
  */
 function useStats(file: DialogueFile): DialogueStats | undefined {
-  // A small script is counted at once, so the figures never blink when the sidebar comes back.
-  const [counted, setCounted] = useState<DialogueStats | undefined>(() =>
-    file.tree.size <= COUNT_AT_ONCE ? dialogueStats(file) : undefined,
-  );
+  const now = file.tree.size <= COUNT_AT_ONCE ? dialogueStats(file) : quickDialogueStats(file);
+  const needsCount = now === undefined;
+  const [counted, setCounted] = useState<DialogueStats>();
   useEffect(() => {
+    if (!needsCount) return;
     let wanted = true;
-    // After the next frame and in short slices: a click's effects run before its frame.
     let start: ReturnType<typeof setTimeout> | undefined;
     const frame = requestAnimationFrame(() => {
       start = setTimeout(() => {
@@ -52,8 +52,8 @@ function useStats(file: DialogueFile): DialogueStats | undefined {
       cancelAnimationFrame(frame);
       clearTimeout(start);
     };
-  }, [file]);
-  return counted;
+  }, [file, needsCount]);
+  return now ?? counted;
 }
 
 /** The script's figures under the problems. */
