@@ -99,9 +99,18 @@ test('a large chart is one picture; a click on a painted box makes its node curr
   await expect(drawing(page).locator('path')).toHaveCount(1); // the arrowhead's own shape only
   await expect(fitControl(page)).toHaveCount(0);
 
+  const ring = wrapper(page).locator('circle.flow-current-ring');
+  /** How far the ring's centre is from a point, in CSS pixels. */
+  const ringOff = async (at: { x: number; y: number }) => {
+    const box = (await ring.boundingBox())!;
+    return Math.hypot(box.x + box.width / 2 - at.x, box.y + box.height / 2 - at.y);
+  };
+  expect(await ringOff(await boxCentre(page, 'n0'))).toBeLessThan(1);
   const target = await boxCentre(page, 'n550');
   await page.mouse.click(target.x, target.y);
   await expect(editorTitle(page)).toHaveText('Node: n550');
+  // Too far out to tell one box from the next, the current one has a ring.
+  expect(await ringOff(target)).toBeLessThan(1);
 
   // Between two columns is background: nothing happens.
   await page.mouse.click(target.x + 4, target.y);
@@ -121,7 +130,13 @@ test('a click repaints what it changes: a box no longer current looks exactly as
   page,
 }) => {
   await openLarge(page);
-  const ids = ['n550', 'n700', 'n701'];
+  // Just past the scale where texts show, with every box near the view: still the picture, now a
+  // scaled copy of the markup, which marks the current box in its own colours.
+  const area = (await drawing(page).boundingBox())!;
+  await ctrlWheel(page, { x: area.x + area.width / 2, y: area.y + area.height / 2 }, -203, 1);
+  await expect(fitControl(page)).toBeVisible();
+  await expect(boxes(page)).toHaveCount(0);
+  const ids = ['n550', 'n640', 'n641'];
   const before = new Map<string, number[]>();
   for (const id of ids) before.set(id, await settledPixelsAround(page, id));
 
@@ -131,14 +146,14 @@ test('a click repaints what it changes: a box no longer current looks exactly as
   expect(await settledPixelsAround(page, 'n550')).not.toEqual(before.get('n550'));
 
   // Two clicks in quick succession: the second comes while the first's picture may be painting.
-  for (const id of ['n700', 'n701']) {
+  for (const id of ['n640', 'n641']) {
     const next = await boxCentre(page, id);
     await page.mouse.click(next.x, next.y);
     await expect(editorTitle(page)).toHaveText(`Node: ${id}`);
   }
   expect(await settledPixelsAround(page, 'n550')).toEqual(before.get('n550'));
-  expect(await settledPixelsAround(page, 'n700')).toEqual(before.get('n700'));
-  expect(await settledPixelsAround(page, 'n701')).not.toEqual(before.get('n701'));
+  expect(await settledPixelsAround(page, 'n640')).toEqual(before.get('n640'));
+  expect(await settledPixelsAround(page, 'n641')).not.toEqual(before.get('n641'));
 });
 
 test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" go back to the whole chart', async ({

@@ -19,6 +19,7 @@ import { cursorAnnouncement, moveCursor, type CursorMove, type FlowCursor } from
 import { speakerLabel, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
 import { sceneOf, type FlowScene } from './flowScene.ts';
 import {
+  isOverview,
   KEY_ZOOM_STEP,
   levelOfDetail,
   textsShow,
@@ -262,6 +263,10 @@ export function DialogueVisualizer({
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
   const drawn = live ? build.built : left;
   const windowed = live && detail === 'markup' && !fitted ? near : null;
+  // Too far out for a box to be told apart, the current node carries a ring.
+  const overview =
+    live && detail === 'picture' && view !== null && isOverview(view, window.devicePixelRatio);
+  const currentRect = overview && chart !== null ? boxRect(chart, currentNodeId) : null;
   const cursorShown =
     live && focused && cursor !== null && chart !== null ? boxRect(chart, cursor.id) : null;
 
@@ -409,6 +414,9 @@ export function DialogueVisualizer({
             <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
           </marker>
         </defs>
+        {overview && currentRect !== null && view !== null && (
+          <OverviewRing rect={currentRect} scale={view.scale} className="flow-current-ring" />
+        )}
         {cursorShown !== null && view !== null && (
           <CursorRing rect={cursorShown} scale={view.scale} />
         )}
@@ -486,6 +494,29 @@ function CursorRing({ rect, scale }: { rect: ViewBoxRect; scale: number }) {
       height={rect.height + 2 * room}
       rx={4}
       ry={4}
+    />
+  );
+}
+
+/** The ring's radius around a box of the overview, in CSS pixels. */
+const OVERVIEW_RING_RADIUS = 8;
+
+/** A ring around a box of the overview, the same size on screen at any scale. */
+function OverviewRing({
+  rect,
+  scale,
+  className,
+}: {
+  rect: ViewBoxRect;
+  scale: number;
+  className: string;
+}) {
+  return (
+    <circle
+      className={className}
+      cx={rect.left + rect.width / 2}
+      cy={rect.top + rect.height / 2}
+      r={OVERVIEW_RING_RADIUS / scale}
     />
   );
 }

@@ -8,7 +8,7 @@ import {
   type PictureColours,
 } from './flowPicture.ts';
 import type { FlowScene } from './flowScene.ts';
-import type { AreaSize, FlowView } from './flowViewport.ts';
+import { isOverview, type AreaSize, type FlowView } from './flowViewport.ts';
 import { afterNextFrame } from './useChartBuild.tsx';
 
 interface Props {
@@ -56,7 +56,7 @@ interface OnScreen {
  * picture of a chart fills in as it is painted. When only the current node changes, the two
  * boxes are patched on screen at once, and of the new picture only those boxes are copied in.
  */
-export function FlowPicture({ scene, view, area, current }: Props) {
+export function FlowPicture({ scene, view, area, current: currentNode }: Props) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [colours] = useState(themeColours);
   // The canvas painted off screen, and the last finished picture.
@@ -66,6 +66,9 @@ export function FlowPicture({ scene, view, area, current }: Props) {
     onScreen: OnScreen | null;
   }>({ painting: null, shown: null, onScreen: null });
   const ratio = window.devicePixelRatio || 1;
+  // The overview marks the current node with a ring drawn over it: its picture is the same
+  // whichever node is current.
+  const current = isOverview(view, ratio) ? -1 : currentNode;
   useLayoutEffect(() => {
     const element = canvas.current;
     const context = element?.getContext('2d');
@@ -204,10 +207,6 @@ function drawMoved(
 function themeColours(): PictureColours {
   const style = getComputedStyle(document.documentElement);
   const read = (name: string) => style.getPropertyValue(name).trim();
-  return {
-    line: read(PICTURE_COLOUR_VARIABLES.line),
-    accent: read(PICTURE_COLOUR_VARIABLES.accent),
-    fill: read(PICTURE_COLOUR_VARIABLES.fill),
-    currentFill: read(PICTURE_COLOUR_VARIABLES.currentFill),
-  };
+  const entries = Object.entries(PICTURE_COLOUR_VARIABLES).map(([key, name]) => [key, read(name)]);
+  return Object.fromEntries(entries) as unknown as PictureColours;
 }

@@ -17,6 +17,8 @@ const COLOURS: PictureColours = {
   accent: '#2bff8b',
   fill: '#1f1d17',
   currentFill: '#243224',
+  overviewBox: '#a09b8e',
+  overviewDense: '#ffc857',
 };
 
 interface Paint {
@@ -31,6 +33,7 @@ interface Paint {
 function recordingContext() {
   const paints: Paint[] = [];
   const transforms: number[][] = [];
+  const images: { data: Uint8ClampedArray; width: number; height: number }[] = [];
   let shapes: string[] = [];
   const context = {
     fillStyle: '' as string,
@@ -47,6 +50,13 @@ function recordingContext() {
       void shapes.push(`rect ${x} ${y} ${w} ${h}`),
     roundRect: (x: number, y: number, w: number, h: number, r: number) =>
       void shapes.push(`round ${x} ${y} ${w} ${h} ${String(r)}`),
+    createImageData: (width: number, height: number) => ({
+      data: new Uint8ClampedArray(width * height * 4),
+      width,
+      height,
+    }),
+    putImageData: (image: { data: Uint8ClampedArray; width: number; height: number }) =>
+      void images.push(image),
     fill: () =>
       void paints.push({ kind: 'fill', colour: context.fillStyle, width: 0, shapes: [...shapes] }),
     stroke: () =>
@@ -57,7 +67,7 @@ function recordingContext() {
         shapes: [...shapes],
       }),
   };
-  return { context: context as unknown as PictureContext, paints, transforms };
+  return { context: context as unknown as PictureContext, paints, transforms, images };
 }
 
 // A root with responses to A and B, A linking back to the root and to a missing node.
@@ -129,12 +139,34 @@ describe('paintFlowPicture', () => {
     expect(paints[0]!.shapes).toHaveLength(3);
   });
 
+  test('too far out for a scaled copy, the chart is put in as its overview, the same whichever node is current', () => {
+    const far: FlowView = { left: -100, top: -200, scale: 0.01, fitted: true };
+    const pictures = [-1, index('A')].map((current) => {
+      const { context, paints, images } = recordingContext();
+      paintFlowPicture(context, scene, far, { width: 40, height: 10 }, 2, COLOURS, current);
+      expect(paints).toEqual([]);
+      expect(images.map((image) => [image.width, image.height])).toEqual([[80, 20]]);
+      return images[0]!.data;
+    });
+    expect(pictures[1]).toEqual(pictures[0]);
+    // Three boxes' marks in the box colour, at least 2 x 2 device pixels each.
+    const boxPixels = [...pictures[0]!].filter((_, i) => i % 4 === 0 && pictures[0]![i] === 0xa0);
+    expect(boxPixels.length).toBeGreaterThanOrEqual(12);
+  });
+
+  test('a new current node changes nothing in the overview (its ring is drawn over it)', () => {
+    const { context, paints } = recordingContext();
+    const far: FlowView = { left: -100, top: -200, scale: 0.01, fitted: true };
+    paintCurrentChange(context, scene, far, 1, COLOURS, index('A'), index('B'));
+    expect(paints).toEqual([]);
+  });
+
   test('corners too small to see are left square', () => {
     const { context, paints } = recordingContext();
     paintFlowPicture(
       context,
       scene,
-      { left: 0, top: 0, scale: 0.01, fitted: true },
+      { left: 0, top: 0, scale: 0.05, fitted: true },
       AREA,
       1,
       COLOURS,

@@ -1,7 +1,8 @@
 import { runSteps, type Steps } from '../document/index.ts';
 import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH } from './flowGeometry.ts';
+import { overviewPixelsInSteps, parseColour } from './flowOverview.ts';
 import type { FlowScene } from './flowScene.ts';
-import { visibleRect, type AreaSize, type FlowView } from './flowViewport.ts';
+import { isOverview, visibleRect, type AreaSize, type FlowView } from './flowViewport.ts';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 
 /** The theme's colours of the chart, as the style sheet gives them to the drawn chart. */
@@ -14,6 +15,10 @@ export interface PictureColours {
   readonly fill: string;
   /** The current box's fill (`--bg-color-light`). */
   readonly currentFill: string;
+  /** A box of the overview, where the chart is too small for a scaled copy (`--text-color-secondary`). */
+  readonly overviewBox: string;
+  /** Where many boxes of the overview share a pixel (`--text-color-primary`). */
+  readonly overviewDense: string;
 }
 
 /** The theme variable behind each colour of the picture. */
@@ -22,6 +27,8 @@ export const PICTURE_COLOUR_VARIABLES: Readonly<Record<keyof PictureColours, str
   accent: '--accent-color-primary',
   fill: '--bg-color-dark',
   currentFill: '--bg-color-light',
+  overviewBox: '--text-color-secondary',
+  overviewDense: '--text-color-primary',
 };
 
 /** The part of a 2D canvas context the painter uses. */
@@ -41,6 +48,8 @@ export type PictureContext = Pick<
   | 'fillStyle'
   | 'strokeStyle'
   | 'lineWidth'
+  | 'createImageData'
+  | 'putImageData'
 >;
 
 const STROKE_WIDTH = 2;
@@ -79,6 +88,10 @@ export function* paintFlowPictureInSteps(
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.clearRect(0, 0, area.width * pixelRatio, area.height * pixelRatio);
   if (view.scale === 0) return;
+  if (isOverview(view, pixelRatio)) {
+    yield* paintOverview(context, scene, view, area, pixelRatio, colours);
+    return;
+  }
   const scale = view.scale * pixelRatio;
   context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
 
@@ -159,7 +172,8 @@ export function paintCurrentChange(
   current: number,
 ): void {
   const scale = view.scale * pixelRatio;
-  if (scale === 0) return;
+  // The overview marks the current node with a ring over it, not in its boxes.
+  if (scale === 0 || isOverview(view, pixelRatio)) return;
   context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
   context.lineWidth = STROKE_WIDTH;
   if (was >= 0) runSteps(paintBoxes(context, scene, scale, [was], colours.fill, colours.line));
@@ -229,4 +243,26 @@ function* paintBoxes(
     context.stroke();
     yield;
   }
+}
+
+/** The overview of the chart (see overviewPixelsInSteps), put on the canvas in one go. */
+function* paintOverview(
+  context: PictureContext,
+  scene: FlowScene,
+  view: FlowView,
+  area: AreaSize,
+  pixelRatio: number,
+  colours: PictureColours,
+): Steps<void> {
+  const width = Math.round(area.width * pixelRatio);
+  const height = Math.round(area.height * pixelRatio);
+  if (width === 0 || height === 0) return;
+  const pixels = yield* overviewPixelsInSteps(scene, view, pixelRatio, width, height, {
+    box: parseColour(colours.overviewBox),
+    dense: parseColour(colours.overviewDense),
+    line: parseColour(colours.line),
+  });
+  const image = context.createImageData(width, height);
+  image.data.set(pixels);
+  context.putImageData(image, 0, 0);
 }

@@ -186,6 +186,14 @@ export function levelOfDetail(
   return view.fitted || boxesNearView <= MARKUP_LIMIT ? 'markup' : 'picture';
 }
 
+/**
+ * True when `view` is too far out for a scaled copy of the chart to be seen (its boxes' texts
+ * would leave no mark): the picture then shows the chart's shape, the overview, instead.
+ */
+export function isOverview(view: FlowView, devicePixelRatio: number): boolean {
+  return !textsShow(view, devicePixelRatio);
+}
+
 /** True when `view` is close enough for the boxes' texts to leave a mark. */
 export function textsShow(view: FlowView, devicePixelRatio: number): boolean {
   return boxTextDrawn(view.scale * devicePixelRatio);
