@@ -15,6 +15,9 @@ const LARGE = generateDocument('branching chains', 1000);
 const LAYOUT = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
 // One node after another: a row of boxes far too small for their texts, each with one response.
 const CHAIN = generateDocument('long chain', 1000);
+// A bushy tree of 20,000 nodes: at the fit, far below the scale where texts read.
+const TREE = generateDocument('wide tree', 20_000);
+const TREE_LAYOUT = layoutDialogueFlow(TREE.tree, TREE.rootId);
 
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const drawing = (page: Page) => wrapper(page).locator('svg');
@@ -201,6 +204,74 @@ test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" 
   await page.keyboard.press('+');
   await expect(drawing(page)).not.toHaveAttribute('viewBox', fitted!);
   await page.keyboard.press('0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+});
+
+test('readable in one step: a double-click on the background zooms in around the pointer, Z around the current node', async ({
+  page,
+}) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(TREE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const fitted = await fittedViewBox(page);
+  /** Where node `id`'s box is on screen. */
+  const centreOf = async (id: string) => {
+    const node = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(id)!]!;
+    return drawing(page).evaluate(
+      (svg, [x, y]) => {
+        const point = new DOMPoint(x, y).matrixTransform((svg as SVGSVGElement).getScreenCTM()!);
+        return { x: point.x, y: point.y };
+      },
+      [node.x + 100, node.y] as const,
+    );
+  };
+  const aim = await centreOf('n9000');
+  await page.mouse.dblclick(aim.x, aim.y);
+  // A box under the pointer, readable, with its texts: one of those that stood within a pixel or
+  // two of it at the fit (where a pixel spans dozens of rows).
+  const under = page
+    .locator('.visualizer-wrapper svg g.flow-node')
+    .filter({ has: page.locator('foreignObject') });
+  await expect(under.first()).toBeVisible();
+  let hit: string | null = null;
+  for (const candidate of await under.all()) {
+    const rect = (await candidate.locator('rect').boundingBox())!;
+    if (
+      rect.x <= aim.x &&
+      aim.x <= rect.x + rect.width &&
+      rect.y <= aim.y &&
+      aim.y <= rect.y + rect.height
+    ) {
+      hit = (await candidate.getAttribute('aria-label'))!.replace(/^.* ID: /, '');
+      expect(rect.width).toBeGreaterThanOrEqual(140);
+      await expect(candidate.locator('p')).toHaveText([
+        'Warden',
+        linePreview(TREE.tree.get(hit)!.line),
+        `ID: ${hit}`,
+      ]);
+    }
+  }
+  expect(hit).not.toBeNull();
+  await chartStop(page).focus();
+  await page.keyboard.press('0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+  const was = await centreOf(hit!);
+  expect(Math.hypot(was.x - aim.x, was.y - aim.y)).toBeLessThan(2);
+
+  // Z: the current node in the middle, readable.
+  await page.keyboard.press('z');
+  const current = flowBox(page, 'n0');
+  await expect(current.locator('p')).toHaveText([
+    'Warden',
+    linePreview(TREE.tree.get('n0')!.line),
+    'ID: n0',
+  ]);
+  const area = (await drawing(page).boundingBox())!;
+  const rect = (await current.locator('rect').boundingBox())!;
+  expect(rect.x + rect.width / 2).toBeCloseTo(area.x + area.width / 2, -1);
+  await fitControl(page).click();
   await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
 });
 

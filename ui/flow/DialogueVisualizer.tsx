@@ -286,7 +286,10 @@ export function DialogueVisualizer({
     if (key === '+' || key === '=') chartView.zoomBy(KEY_ZOOM_STEP);
     else if (key === '-' || key === '_') chartView.zoomBy(1 / KEY_ZOOM_STEP);
     else if (key === '0') chartView.fit();
-    else if (move !== undefined && event.shiftKey) {
+    else if (key === 'z' || key === 'Z') {
+      const rect = boxRect(chart, currentNodeId);
+      if (rect !== null) chartView.readableAround(rect);
+    } else if (move !== undefined && event.shiftKey) {
       const [dx, dy] = PAN_DIRECTIONS[move];
       chartView.panBy((dx * area.width) / PAN_SHARE, (dy * area.height) / PAN_SHARE);
     } else if (move !== undefined) {
@@ -311,6 +314,27 @@ export function DialogueVisualizer({
   };
   const onBlur = (event: FocusEvent<SVGSVGElement>) => {
     if (event.target === event.currentTarget) setFocused(false);
+  };
+  // A double-click anywhere but on a box of the markup zooms in to where the texts read, with
+  // the box nearest the pointer (within a few pixels) under it: far out, a pixel spans rows.
+  const onDoubleClick = (event: MouseEvent<SVGSVGElement>) => {
+    if (event.target instanceof Element && event.target.closest('.flow-node') !== null) return;
+    if (view === null || scene === null) return;
+    const box = event.currentTarget.getBoundingClientRect();
+    const x = event.clientX - box.left;
+    const y = event.clientY - box.top;
+    const nearest = scene.boxNear(
+      view.left + x / view.scale,
+      view.top + y / view.scale,
+      DOUBLE_CLICK_REACH / view.scale,
+    );
+    chartView.readableAt(
+      x,
+      y,
+      nearest < 0
+        ? undefined
+        : { x: scene.boxes[2 * nearest]! + BOX_WIDTH / 2, y: scene.boxes[2 * nearest + 1]! },
+    );
   };
   // In the picture, a click finds its box from the layout's rectangles.
   const onClick = (event: MouseEvent<SVGSVGElement>) => {
@@ -365,6 +389,7 @@ export function DialogueVisualizer({
           onFocus,
           onBlur,
           onClick,
+          onDoubleClick,
           onPointerDown: chartView.onPointerDown,
           onPointerMove: chartView.onPointerMove,
           onPointerUp: chartView.onPointerUp,
@@ -431,7 +456,8 @@ export function DialogueVisualizer({
         <>
           <p id={hintId} hidden>
             Arrow keys move between the boxes, Enter opens the box, Shift and the arrow keys move
-            the view, plus and minus zoom, 0 shows the whole chart.
+            the view, plus and minus zoom, Z zooms in to read around the current node, 0 shows the
+            whole chart.
           </p>
           <div className="flow-announcer" aria-live="polite">
             {announcement}
@@ -455,6 +481,8 @@ const PAN_DIRECTIONS: Readonly<Record<CursorMove, readonly [number, number]>> = 
   up: [0, 1],
   down: [0, -1],
 };
+/** How far from the pointer, in CSS pixels, a double-click looks for the box to zoom in on. */
+const DOUBLE_CLICK_REACH = 8;
 /** Shift and an arrow key move the view by this share of the area. */
 const PAN_SHARE = 8;
 

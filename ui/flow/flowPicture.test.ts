@@ -220,6 +220,13 @@ describe('the scene', () => {
     expect(scene.boxAt(250, 0)).toBe(-1);
   });
 
+  test('finds the box nearest a point within a reach, and none beyond it', () => {
+    // Between the root (centre 100, 0) and A (centre 400, -75), nearer A.
+    expect(scene.boxNear(300, -60, 200)).toBe(index('A'));
+    expect(scene.boxNear(150, 0, 200)).toBe(index('root'));
+    expect(scene.boxNear(2000, 0, 100)).toBe(-1);
+  });
+
   test('builds its indexes ahead in steps, and answers at once when asked for one meanwhile', () => {
     const links: Record<string, string[]> = { root: [] };
     for (let i = 0; i < 20_000; i++) {

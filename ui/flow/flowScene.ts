@@ -27,6 +27,8 @@ export interface FlowScene {
   curvesIn(rect: ViewBoxRect): number[];
   /** The box under a drawing point, or -1. */
   boxAt(x: number, y: number): number;
+  /** The box whose centre is nearest a drawing point, among those within `reach` of it, or -1. */
+  boxNear(x: number, y: number, reach: number): number;
   /** Builds the spatial indexes now rather than on first use (they are built once), a step each. */
   prepareIndexes(): Steps<void>;
 }
@@ -114,6 +116,16 @@ function* buildScene(chart: FlowChart): Steps<FlowScene> {
     boxesIn: (rect) => boxIndex.search(rect),
     curvesIn: (rect) => curveIndex.search(rect),
     boxAt: (x, y) => boxIndex.search({ left: x, top: y, width: 0, height: 0 })[0] ?? -1,
+    boxNear: (x, y, reach) => {
+      let best = -1;
+      let bestDistance = Infinity;
+      const near = { left: x - reach, top: y - reach, width: 2 * reach, height: 2 * reach };
+      for (const i of boxIndex.search(near)) {
+        const distance = Math.hypot(boxes[2 * i]! + BOX_WIDTH / 2 - x, boxes[2 * i + 1]! - y);
+        if (distance < bestDistance) [best, bestDistance] = [i, distance];
+      }
+      return best;
+    },
     prepareIndexes: function* () {
       yield* boxIndex.inSteps();
       yield* curveIndex.inSteps();

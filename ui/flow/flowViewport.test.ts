@@ -7,6 +7,9 @@ import {
   MARKUP_LIMIT,
   MAX_SCALE,
   panView,
+  READABLE_SCALE,
+  readableViewAround,
+  readableViewAt,
   revealRect,
   showsRect,
   viewBoxAttribute,
@@ -147,5 +150,41 @@ describe('level of detail', () => {
     ['zoomed, texts too small', at(0.01, false), 1, 3, 'picture'],
   ])('%s', (_name, view, ratio, near, detail) => {
     expect(levelOfDetail(view, ratio, near)).toBe(detail);
+  });
+});
+
+describe('readable in one step', () => {
+  // A long row: 30,000 units across, fitted at a scale far below readable.
+  const LONG: ViewBoxRect = { left: 0, top: -100, width: 30_000, height: 200 };
+  const fit = fitView(LONG, AREA);
+
+  test('around a point: the scale where texts read, the spot under the point kept there', () => {
+    const view = readableViewAt(fit, LONG, AREA, 100, 200);
+    expect(view.scale).toBe(READABLE_SCALE);
+    expect(view.fitted).toBe(false);
+    expect(drawingPoint(view, 100, 200)[0]).toBeCloseTo(drawingPoint(fit, 100, 200)[0]!);
+  });
+
+  test('around a point, with a spot of the drawing brought under it', () => {
+    const view = readableViewAt(fit, LONG, AREA, 100, 200, { x: 12_000, y: 0 });
+    expect(drawingPoint(view, 100, 200)).toEqual([12_000, 0]);
+  });
+
+  test('around a box: the box in the middle of the area', () => {
+    const box = { left: 15_000, top: -50, width: 200, height: 100 };
+    const view = readableViewAround(fit, LONG, AREA, box);
+    expect(view.scale).toBe(READABLE_SCALE);
+    const [x, y] = drawingPoint(view, AREA.width / 2, AREA.height / 2);
+    expect(x).toBeCloseTo(15_100);
+    expect(y).toBeCloseTo(0);
+  });
+
+  test('already as close or closer, the point changes nothing and a box is only brought into view', () => {
+    const close: FlowView = { left: 0, top: -100, scale: 1.5, fitted: false };
+    expect(readableViewAt(close, LONG, AREA, 10, 10)).toBe(close);
+    const far = { left: 5000, top: -50, width: 200, height: 100 };
+    const moved = readableViewAround(close, LONG, AREA, far);
+    expect(moved.scale).toBe(1.5);
+    expect(showsRect(moved, AREA, far)).toBe(true);
   });
 });

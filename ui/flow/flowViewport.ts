@@ -20,6 +20,11 @@ export interface AreaSize {
 
 /** The closest zoom: a box 400 CSS pixels wide, its texts at twice their size. */
 export const MAX_SCALE = 2;
+/**
+ * The scale at which the boxes' texts read comfortably (the line at about 10 CSS pixels), where
+ * a double-click or Z goes in one step.
+ */
+export const READABLE_SCALE = 0.75;
 /** How much one press of + or - zooms. */
 export const KEY_ZOOM_STEP = 1.25;
 /**
@@ -85,6 +90,53 @@ export function zoomView(
     fitted: false,
   };
   return clampView(zoomed, content, area);
+}
+
+/**
+ * The view at the scale where texts read (READABLE_SCALE) with the drawing point `spot` (by
+ * default the one under it) at the area point (`x`, `y`); `view` itself when it is already that
+ * close or closer.
+ */
+export function readableViewAt(
+  view: FlowView,
+  content: ViewBoxRect,
+  area: AreaSize,
+  x: number,
+  y: number,
+  spot?: { readonly x: number; readonly y: number },
+): FlowView {
+  if (view.scale === 0 || view.scale >= READABLE_SCALE) return view;
+  const scale = READABLE_SCALE;
+  const [sx, sy] = spot
+    ? [spot.x, spot.y]
+    : [view.left + x / view.scale, view.top + y / view.scale];
+  return clampView(
+    { left: sx - x / scale, top: sy - y / scale, scale, fitted: false },
+    content,
+    area,
+  );
+}
+
+/**
+ * The view at the scale where texts read with `rect` (drawing units) in the middle of the area,
+ * or `view` moved as little as it takes to show it when already that close or closer.
+ */
+export function readableViewAround(
+  view: FlowView,
+  content: ViewBoxRect,
+  area: AreaSize,
+  rect: ViewBoxRect,
+): FlowView {
+  if (view.scale === 0) return view;
+  if (view.scale >= READABLE_SCALE) return revealRect(view, content, area, rect, 0);
+  const scale = READABLE_SCALE;
+  const centred: FlowView = {
+    left: rect.left + rect.width / 2 - area.width / scale / 2,
+    top: rect.top + rect.height / 2 - area.height / scale / 2,
+    scale,
+    fitted: false,
+  };
+  return clampView(centred, content, area);
 }
 
 /** `view` moved so the drawing follows a pointer that moved by (`dx`, `dy`) CSS pixels. */

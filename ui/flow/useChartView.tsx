@@ -13,6 +13,8 @@ import {
   clampView,
   fitView,
   panView,
+  readableViewAround,
+  readableViewAt,
   revealRect,
   wheelZoomFactor,
   zoomView,
@@ -33,6 +35,13 @@ export interface ChartView {
   /** Moves the drawing by (`dx`, `dy`) CSS pixels. */
   panBy(dx: number, dy: number): void;
   fit(): void;
+  /**
+   * Zooms in one step to where texts read, around an area point: the drawing point `spot` (by
+   * default the one under it) comes to lie there.
+   */
+  readableAt(x: number, y: number, spot?: { readonly x: number; readonly y: number }): void;
+  /** Zooms in one step to where texts read, with `rect` (drawing units) in the middle. */
+  readableAround(rect: ViewBoxRect): void;
   /** Moves the view as little as it takes to show `rect` (drawing units), if zoomed in. */
   reveal(rect: ViewBoxRect): void;
   readonly onPointerDown: (event: PointerEvent<Element>) => void;
@@ -126,6 +135,15 @@ export function useChartView(
     () => change((now, shown, size) => (now.fitted ? now : fitView(shown, size))),
     [change],
   );
+  const readableAt = useCallback(
+    (x: number, y: number, spot?: { readonly x: number; readonly y: number }) =>
+      change((now, shown, size) => readableViewAt(now, shown, size, x, y, spot)),
+    [change],
+  );
+  const readableAround = useCallback(
+    (rect: ViewBoxRect) => change((now, shown, size) => readableViewAround(now, shown, size, rect)),
+    [change],
+  );
   const reveal = useCallback(
     (rect: ViewBoxRect) =>
       change((now, shown, size) => revealRect(now, shown, size, rect, REVEAL_MARGIN)),
@@ -203,6 +221,8 @@ export function useChartView(
     zoomBy,
     panBy,
     fit,
+    readableAt,
+    readableAround,
     reveal,
     onPointerDown,
     onPointerMove,
