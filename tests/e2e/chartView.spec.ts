@@ -1,6 +1,9 @@
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { writeDialogueScript } from '../../ui/document/index.ts';
-import { linePreview } from '../../ui/flow/flowGeometry.ts';
+import { flowViewBoxRect, linePreview } from '../../ui/flow/flowGeometry.ts';
+import { fitView } from '../../ui/flow/flowViewport.ts';
 import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
 import { generateDocument } from '../../bench/flowDocuments.ts';
 import { pickFile } from './support/dialogueFiles.ts';
@@ -273,6 +276,89 @@ test('readable in one step: a double-click on the background zooms in around the
   expect(rect.x + rect.width / 2).toBeCloseTo(area.x + area.width / 2, -1);
   await fitControl(page).click();
   await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+});
+
+test('zoomed in, the map shows the whole chart: a click centres the view there, its rectangle drags, M and "[ MAP ]" toggle it, 0 hides it', async ({
+  page,
+}, testInfo) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(TREE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const map = page.getByRole('img', { name: 'Chart map' });
+  const mapControl = button(page, '[ MAP ]');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveCount(0);
+
+  await chartStop(page).focus();
+  await page.keyboard.press('z');
+  await expect(map).toBeVisible();
+  await expect(mapControl).toHaveAttribute('aria-pressed', 'true');
+  // Never a stop of its own: the chart stays the one.
+  expect(await map.evaluate((element) => element.querySelectorAll('[tabindex]').length)).toBe(0);
+  expect(await map.getAttribute('tabindex')).toBeNull();
+  const shot = await page.screenshot();
+  await testInfo.attach('the map', { body: shot, contentType: 'image/png' });
+  if (process.env.KVX_CHART_SHOTS)
+    writeFileSync(join(process.env.KVX_CHART_SHOTS, 'map.png'), shot);
+
+  // A click where node n15000 stands on the map centres the view there (to within a pixel of the
+  // map, which spans dozens of rows), and the boxes there become the markup.
+  const canvas = (await map.locator('canvas').boundingBox())!;
+  const mapView = fitView(flowViewBoxRect(TREE_LAYOUT.nodes)!, canvas);
+  const onMap = (id: string) => {
+    const node = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(id)!]!;
+    return {
+      x: canvas.x + (node.x + 100 - mapView.left) * mapView.scale,
+      y: canvas.y + (node.y - mapView.top) * mapView.scale,
+    };
+  };
+  await expect(flowBox(page, 'n15000')).toHaveCount(0);
+  const far = onMap('n15000');
+  await page.mouse.click(far.x, far.y);
+  const target = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get('n15000')!]!;
+  await expect
+    .poll(async () => {
+      const [, top, , height] = (await drawing(page).getAttribute('viewBox'))!
+        .split(' ')
+        .map(Number) as [number, number, number, number];
+      return Math.abs(top + height / 2 - target.y) * mapView.scale;
+    })
+    .toBeLessThan(1.5);
+  const near = boxes(page).filter({ has: page.locator('foreignObject') });
+  await expect(near.first()).toBeVisible();
+  const row = Number((await near.first().getAttribute('aria-label'))!.replace(/^.* ID: n/, ''));
+  const shownNode = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(`n${row}`)!]!;
+  expect(Math.abs(shownNode.y - target.y) * mapView.scale).toBeLessThan(2);
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+
+  // Dragging the rectangle 30 pixels down moves the view 30 map pixels' worth down.
+  const topOf = async () => Number((await drawing(page).getAttribute('viewBox'))!.split(' ')[1]);
+  const before = await topOf();
+  const rectangle = (await map.locator('.flow-map-view').boundingBox())!;
+  const grip = { x: rectangle.x + rectangle.width / 2, y: rectangle.y + rectangle.height / 2 };
+  await page.mouse.move(grip.x, grip.y);
+  await page.mouse.down();
+  await page.mouse.move(grip.x, grip.y + 30, { steps: 5 });
+  await page.mouse.up();
+  // (Within a few map pixels: the pointer's own positions are whole pixels.)
+  expect(((await topOf()) - before) * mapView.scale).toBeGreaterThan(26);
+  expect(((await topOf()) - before) * mapView.scale).toBeLessThan(34);
+
+  const { violations } = await runAxe(page);
+  expect(violations).toEqual([]);
+
+  await chartStop(page).focus();
+  await page.keyboard.press('m');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveAttribute('aria-pressed', 'false');
+  await mapControl.click();
+  await expect(map).toBeVisible();
+  await chartStop(page).focus();
+  await page.keyboard.press('0');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveCount(0);
 });
 
 test('the keyboard walks the graph from one tab stop, the live region says where, Enter jumps', async ({

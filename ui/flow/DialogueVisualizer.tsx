@@ -29,6 +29,7 @@ import {
 } from './flowViewport.ts';
 import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
+import { FlowMap } from './FlowMap.tsx';
 import { FlowPicture } from './FlowPicture.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
@@ -230,6 +231,8 @@ export function DialogueVisualizer({
   const [cursor, setCursor] = useState<FlowCursor | null>(null);
   const [focused, setFocused] = useState(false);
   const [announcement, setAnnouncement] = useState('');
+  // While zoomed in, a map of the whole chart shows unless the writer hides it.
+  const [mapWanted, setMapWanted] = useState(true);
   const hintId = useId();
   const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
 
@@ -286,6 +289,7 @@ export function DialogueVisualizer({
     if (key === '+' || key === '=') chartView.zoomBy(KEY_ZOOM_STEP);
     else if (key === '-' || key === '_') chartView.zoomBy(1 / KEY_ZOOM_STEP);
     else if (key === '0') chartView.fit();
+    else if (key === 'm' || key === 'M') setMapWanted((wanted) => !wanted);
     else if (key === 'z' || key === 'Z') {
       const rect = boxRect(chart, currentNodeId);
       if (rect !== null) chartView.readableAround(rect);
@@ -362,6 +366,16 @@ export function DialogueVisualizer({
               }}
             >
               [ FIT ]
+            </button>
+          )}
+          {!fitted && (
+            <button
+              type="button"
+              className="toolbar-button flow-map-toggle"
+              aria-pressed={mapWanted}
+              onClick={() => setMapWanted((wanted) => !wanted)}
+            >
+              [ MAP ]
             </button>
           )}
           {headingControls}
@@ -446,6 +460,22 @@ export function DialogueVisualizer({
           <CursorRing rect={cursorShown} scale={view.scale} />
         )}
       </svg>
+      {live &&
+        mapWanted &&
+        !fitted &&
+        scene !== null &&
+        view !== null &&
+        area !== null &&
+        content !== null && (
+          <FlowMap
+            scene={scene}
+            content={content}
+            view={view}
+            area={area}
+            current={chart === null ? null : boxRect(chart, currentNodeId)}
+            onCentre={chartView.centreOn}
+          />
+        )}
       {live && (
         <BuildProgress
           share={chart === null ? 0 : build.share}
@@ -457,7 +487,7 @@ export function DialogueVisualizer({
           <p id={hintId} hidden>
             Arrow keys move between the boxes, Enter opens the box, Shift and the arrow keys move
             the view, plus and minus zoom, Z zooms in to read around the current node, 0 shows the
-            whole chart.
+            whole chart, M shows or hides the map while zoomed in.
           </p>
           <div className="flow-announcer" aria-live="polite">
             {announcement}

@@ -139,6 +139,23 @@ export function readableViewAround(
   return clampView(centred, content, area);
 }
 
+/** `view` moved to have the drawing point (`x`, `y`) in the middle of the area (a zoomed view only). */
+export function centredView(
+  view: FlowView,
+  content: ViewBoxRect,
+  area: AreaSize,
+  x: number,
+  y: number,
+): FlowView {
+  if (view.fitted || view.scale === 0) return view;
+  const moved = {
+    ...view,
+    left: x - area.width / view.scale / 2,
+    top: y - area.height / view.scale / 2,
+  };
+  return clampView(moved, content, area);
+}
+
 /** `view` moved so the drawing follows a pointer that moved by (`dx`, `dy`) CSS pixels. */
 export function panView(
   view: FlowView,

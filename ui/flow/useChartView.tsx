@@ -10,6 +10,7 @@ import {
 } from 'react';
 import type { ViewBoxRect } from './flowGeometry.ts';
 import {
+  centredView,
   clampView,
   fitView,
   panView,
@@ -35,6 +36,8 @@ export interface ChartView {
   /** Moves the drawing by (`dx`, `dy`) CSS pixels. */
   panBy(dx: number, dy: number): void;
   fit(): void;
+  /** Moves a zoomed view to have the drawing point (`x`, `y`) in the middle. */
+  centreOn(x: number, y: number): void;
   /**
    * Zooms in one step to where texts read, around an area point: the drawing point `spot` (by
    * default the one under it) comes to lie there.
@@ -135,6 +138,10 @@ export function useChartView(
     () => change((now, shown, size) => (now.fitted ? now : fitView(shown, size))),
     [change],
   );
+  const centreOn = useCallback(
+    (x: number, y: number) => change((now, shown, size) => centredView(now, shown, size, x, y)),
+    [change],
+  );
   const readableAt = useCallback(
     (x: number, y: number, spot?: { readonly x: number; readonly y: number }) =>
       change((now, shown, size) => readableViewAt(now, shown, size, x, y, spot)),
@@ -221,6 +228,7 @@ export function useChartView(
     zoomBy,
     panBy,
     fit,
+    centreOn,
     readableAt,
     readableAround,
     reveal,
