@@ -24,7 +24,7 @@ const TREE_LAYOUT = layoutDialogueFlow(TREE.tree, TREE.rootId);
 
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const drawing = (page: Page) => wrapper(page).locator('svg');
-const picture = (page: Page) => wrapper(page).locator('canvas');
+const picture = (page: Page) => wrapper(page).locator('canvas.flow-picture');
 const boxes = (page: Page) => drawing(page).locator('g.flow-node');
 const chartStop = (page: Page) => page.getByRole('application', { name: 'Dialogue Flow' });
 const fitControl = (page: Page) => button(page, '[ FIT ]');

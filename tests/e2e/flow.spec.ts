@@ -287,7 +287,7 @@ test.describe('a chart too small to read', () => {
     page,
   }, testInfo) => {
     await loadScript(page, chainScript(30));
-    const picture = wrapper(page).locator('canvas');
+    const picture = wrapper(page).locator('canvas.flow-picture');
     await expect(picture).toBeVisible();
     await expect(boxes(page)).toHaveCount(0);
     await expect(edgePaths(page)).toHaveCount(0);
