@@ -31,6 +31,7 @@ import { FlowBoxGroup } from './FlowBoxGroup.tsx';
 import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
 import { FlowMap } from './FlowMap.tsx';
 import { FlowPicture } from './FlowPicture.tsx';
+import { OverviewMarks } from './OverviewMarks.tsx';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
 import { createViewMemory, useChartView, type ViewMemory } from './useChartView.tsx';
@@ -46,6 +47,8 @@ interface Props {
   currentNodeId: string;
   /** Controls from the editor shown at the right of the heading row (kept as given). */
   headingControls?: ReactNode;
+  /** Nodes with problems: outlined in the error colour, marked in the overview, named so. */
+  problemNodeIds?: ReadonlySet<string>;
 }
 
 interface ChartProps extends Props {
@@ -144,7 +147,8 @@ function sameProps(a: Props, b: Props): boolean {
     a.speakerName === b.speakerName &&
     a.onNodeClick === b.onNodeClick &&
     a.currentNodeId === b.currentNodeId &&
-    a.headingControls === b.headingControls
+    a.headingControls === b.headingControls &&
+    a.problemNodeIds === b.problemNodeIds
   );
 }
 
@@ -163,11 +167,25 @@ export function DialogueVisualizer({
   onNodeClick,
   currentNodeId,
   headingControls,
+  problemNodeIds,
   retired,
   viewMemory,
 }: Props & { retired?: () => void; viewMemory?: ViewMemory }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
+  // Each a problem node's box in the layout, for the picture.
+  const problemIndexesOf = useCallback(
+    (layout: FlowChart['layout'] | null) => {
+      const indexes = new Set<number>();
+      if (layout === null) return indexes;
+      for (const id of problemNodeIds ?? []) {
+        const index = layout.indexById.get(id);
+        if (index !== undefined) indexes.add(index);
+      }
+      return indexes;
+    },
+    [problemNodeIds],
+  );
   const live = retired === undefined;
   const first = useFirstChart(tree, rootId, live);
   const chart = useMemo(
@@ -234,6 +252,11 @@ export function DialogueVisualizer({
   // While zoomed in, a map of the whole chart shows unless the writer hides it.
   const [mapWanted, setMapWanted] = useState(true);
   const hintId = useId();
+  const layoutShown = chart?.layout ?? null;
+  const problemIndexes = useMemo(
+    () => problemIndexesOf(layoutShown),
+    [problemIndexesOf, layoutShown],
+  );
   const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
 
   // A current node out of sight is brought into view (a jump, a click, back from a test),
@@ -269,14 +292,15 @@ export function DialogueVisualizer({
   // Too far out for a box to be told apart, the current node carries a ring.
   const overview =
     live && detail === 'picture' && view !== null && isOverview(view, window.devicePixelRatio);
-  const currentRect = overview && chart !== null ? boxRect(chart, currentNodeId) : null;
   const cursorShown =
     live && focused && cursor !== null && chart !== null ? boxRect(chart, cursor.id) : null;
 
   const moveTo = (next: FlowCursor) => {
     if (chart === null) return;
     setCursor(next);
-    setAnnouncement(cursorAnnouncement(chart.layout, next.id, speaker));
+    setAnnouncement(
+      cursorAnnouncement(chart.layout, next.id, speaker, problemNodeIds?.has(next.id) ?? false),
+    );
     const rect = boxRect(chart, next.id);
     if (rect !== null) reveal(rect);
   };
@@ -382,7 +406,13 @@ export function DialogueVisualizer({
         </div>
       )}
       {live && detail === 'picture' && scene !== null && view !== null && area !== null && (
-        <FlowPicture scene={scene} view={view} area={area} current={currentIndex ?? -1} />
+        <FlowPicture
+          scene={scene}
+          view={view}
+          area={area}
+          current={currentIndex ?? -1}
+          problems={problemIndexes}
+        />
       )}
       <svg
         ref={setDrawing}
@@ -419,6 +449,7 @@ export function DialogueVisualizer({
             key={group}
             nodes={nodes}
             currentId={group === currentGroup ? currentNodeId : null}
+            problemIds={problemNodeIds}
             speaker={speaker}
             textShown={group < build.texted}
             onNodeClick={onNodeClick}
@@ -431,6 +462,7 @@ export function DialogueVisualizer({
             scene={scene}
             near={windowed}
             currentId={currentNodeId}
+            problemIds={problemNodeIds}
             speaker={speaker}
             onNodeClick={onNodeClick}
             onBoxFocus={onBoxFocus}
@@ -453,8 +485,13 @@ export function DialogueVisualizer({
             <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
           </marker>
         </defs>
-        {overview && currentRect !== null && view !== null && (
-          <OverviewRing rect={currentRect} scale={view.scale} className="flow-current-ring" />
+        {overview && view !== null && chart !== null && (
+          <OverviewMarks
+            layout={chart.layout}
+            scale={view.scale}
+            currentId={currentNodeId}
+            problemIds={problemNodeIds}
+          />
         )}
         {cursorShown !== null && view !== null && (
           <CursorRing rect={cursorShown} scale={view.scale} />
@@ -552,29 +589,6 @@ function CursorRing({ rect, scale }: { rect: ViewBoxRect; scale: number }) {
       height={rect.height + 2 * room}
       rx={4}
       ry={4}
-    />
-  );
-}
-
-/** The ring's radius around a box of the overview, in CSS pixels. */
-const OVERVIEW_RING_RADIUS = 8;
-
-/** A ring around a box of the overview, the same size on screen at any scale. */
-function OverviewRing({
-  rect,
-  scale,
-  className,
-}: {
-  rect: ViewBoxRect;
-  scale: number;
-  className: string;
-}) {
-  return (
-    <circle
-      className={className}
-      cx={rect.left + rect.width / 2}
-      cy={rect.top + rect.height / 2}
-      r={OVERVIEW_RING_RADIUS / scale}
     />
   );
 }

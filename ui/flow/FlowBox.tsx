@@ -3,6 +3,8 @@ import { linePreview } from './flowGeometry.ts';
 import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
 
 const TEXT_INSET = 8;
+/** What a box with problems adds to its name. */
+export const PROBLEM_NOTE = ', has problems';
 
 interface Props {
   id: string;
@@ -13,6 +15,8 @@ interface Props {
   /** False where the chart's scale makes the texts too small to see: then they are not built. */
   textShown: boolean;
   current: boolean;
+  /** The node has problems: its outline is in the error colour, and its name says so. */
+  problem?: boolean;
   onNodeClick: (nodeId: string) => void;
   /** Told when the box takes the keyboard's focus, so the chart's arrow keys go on from it. */
   onBoxFocus?: (nodeId: string) => void;
@@ -32,6 +36,7 @@ export const FlowBox = memo(function FlowBox({
   speaker,
   textShown,
   current,
+  problem = false,
   onNodeClick,
   onBoxFocus,
   tabStop = true,
@@ -45,7 +50,7 @@ export const FlowBox = memo(function FlowBox({
   };
   return (
     <g
-      className="flow-node"
+      className={problem ? 'flow-node flow-problem' : 'flow-node'}
       // A moved group costs the browser a paint chunk and a transform of its own, which with
       // thousands of boxes makes every frame slow; where no text is drawn the rectangle alone
       // needs placing, and it is placed by its own corner, which draws the same.
@@ -54,7 +59,7 @@ export const FlowBox = memo(function FlowBox({
       role="button"
       // The box's own text, so speech input can name it by what it shows; it also stands in
       // when the chart is too small to draw the texts.
-      aria-label={`${speaker} ${preview} ID: ${id}`}
+      aria-label={`${speaker} ${preview} ID: ${id}${problem ? PROBLEM_NOTE : ''}`}
       aria-current={current ? 'true' : undefined}
       onClick={() => onNodeClick(id)}
       onKeyDown={onKeyDown}

@@ -6,6 +6,8 @@ interface Props {
   nodes: readonly FlowNode[];
   /** The current node's id when its box is in this group, else null. */
   currentId: string | null;
+  /** Nodes with problems, if any. */
+  problemIds?: ReadonlySet<string>;
   speaker: string;
   /** Whether the boxes carry their texts (left out where they would be too small to see). */
   textShown: boolean;
@@ -20,6 +22,7 @@ interface Props {
 export const FlowBoxGroup = memo(function FlowBoxGroup({
   nodes,
   currentId,
+  problemIds,
   speaker,
   textShown,
   onNodeClick,
@@ -37,6 +40,7 @@ export const FlowBoxGroup = memo(function FlowBoxGroup({
           speaker={speaker}
           textShown={textShown}
           current={node.id === currentId}
+          problem={problemIds?.has(node.id) ?? false}
           onNodeClick={onNodeClick}
           onBoxFocus={onBoxFocus}
         />

@@ -17,6 +17,8 @@ interface Props {
   area: AreaSize;
   /** The current node's box, -1 for none. */
   current: number;
+  /** Boxes of nodes with problems, outlined in the error colour. */
+  problems: ReadonlySet<number>;
 }
 
 /** How long the painting may hold the frame that asks for it; the rest goes to later tasks. */
@@ -36,6 +38,7 @@ interface Shown {
   readonly view: FlowView;
   readonly ratio: number;
   readonly current: number;
+  readonly problems: ReadonlySet<number>;
 }
 
 /**
@@ -56,7 +59,7 @@ interface OnScreen {
  * picture of a chart fills in as it is painted. When only the current node changes, the two
  * boxes are patched on screen at once, and of the new picture only those boxes are copied in.
  */
-export function FlowPicture({ scene, view, area, current: currentNode }: Props) {
+export function FlowPicture({ scene, view, area, current: currentNode, problems }: Props) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [colours] = useState(themeColours);
   // The canvas painted off screen, and the last finished picture.
@@ -91,6 +94,7 @@ export function FlowPicture({ scene, view, area, current: currentNode }: Props) 
       ratio,
       colours,
       current,
+      problems,
     );
     const standIn = buffers.shown;
     const onScreen = buffers.onScreen;
@@ -100,6 +104,7 @@ export function FlowPicture({ scene, view, area, current: currentNode }: Props) 
       standIn !== null &&
       onScreen !== null &&
       standIn.scene === scene &&
+      standIn.problems === problems &&
       standIn.view === view &&
       standIn.ratio === ratio &&
       standIn.canvas.width === width &&
@@ -123,11 +128,11 @@ export function FlowPicture({ scene, view, area, current: currentNode }: Props) 
       if (!finished) return;
       // The finished picture is kept to stand in for the next; the old one is painted over next.
       buffers.painting = buffers.shown?.canvas ?? null;
-      buffers.shown = { canvas: target, scene, view, ratio, current };
+      buffers.shown = { canvas: target, scene, view, ratio, current, problems };
     };
     if (currentOnly) {
       // A click shows at once which box is current now; the exact picture follows.
-      paintCurrentChange(context, scene, view, ratio, colours, onScreen.current, current);
+      paintCurrentChange(context, scene, view, ratio, colours, onScreen.current, current, problems);
       buffers.onScreen = { current, patched: [...onScreen.patched, onScreen.current, current] };
     }
     if (paintFor(steps, currentOnly ? CURRENT_ONLY_SLICE_MS : FIRST_SLICE_MS)) {
@@ -140,7 +145,16 @@ export function FlowPicture({ scene, view, area, current: currentNode }: Props) 
         drawMoved(context, standIn, view, ratio, width, height);
         // A click shows at once which box is current now.
         if (standIn.scene === scene && standIn.current !== current) {
-          paintCurrentChange(context, scene, view, ratio, colours, standIn.current, current);
+          paintCurrentChange(
+            context,
+            scene,
+            view,
+            ratio,
+            colours,
+            standIn.current,
+            current,
+            problems,
+          );
         }
       } else show(false);
     }
@@ -157,7 +171,7 @@ export function FlowPicture({ scene, view, area, current: currentNode }: Props) 
     };
     next();
     return () => cancel();
-  }, [scene, view, area, ratio, colours, current]);
+  }, [scene, view, area, ratio, colours, current, problems]);
   return (
     <canvas
       ref={canvas}

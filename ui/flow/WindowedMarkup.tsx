@@ -10,6 +10,8 @@ interface Props {
   /** The boxes and curves near the view, in drawing order. */
   near: { readonly boxes: readonly number[]; readonly curves: readonly number[] };
   currentId: string;
+  /** Nodes with problems, if any. */
+  problemIds?: ReadonlySet<string>;
   speaker: string;
   onNodeClick: (nodeId: string) => void;
   onBoxFocus: (nodeId: string) => void;
@@ -24,6 +26,7 @@ export const WindowedMarkup = memo(function WindowedMarkup({
   scene,
   near,
   currentId,
+  problemIds,
   speaker,
   onNodeClick,
   onBoxFocus,
@@ -52,6 +55,7 @@ export const WindowedMarkup = memo(function WindowedMarkup({
             speaker={speaker}
             textShown
             current={node.id === currentId}
+            problem={problemIds?.has(node.id) ?? false}
             onNodeClick={onNodeClick}
             onBoxFocus={onBoxFocus}
             tabStop={false}

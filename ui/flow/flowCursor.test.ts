@@ -49,6 +49,9 @@ describe('moveCursor', () => {
 describe('cursorAnnouncement', () => {
   test('says the speaker, the line preview, the id and the number of responses', () => {
     expect(cursorAnnouncement(layout, 'C', 'Warden')).toBe('Warden: Line of C, ID: C, 3 responses');
+    expect(cursorAnnouncement(layout, 'C', 'Warden', true)).toBe(
+      'Warden: Line of C, ID: C, 3 responses, has problems',
+    );
     expect(cursorAnnouncement(layout, 'A', '???')).toBe('???: Line of A, ID: A, 1 response');
   });
 });

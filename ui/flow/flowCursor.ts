@@ -57,11 +57,16 @@ function placedFrom(layout: FlowLayout, index: number): string | undefined {
 }
 
 /** What the chart says of the box under the cursor. */
-export function cursorAnnouncement(layout: FlowLayout, id: string, speaker: string): string {
+export function cursorAnnouncement(
+  layout: FlowLayout,
+  id: string,
+  speaker: string,
+  hasProblems = false,
+): string {
   const index = layout.indexById.get(id);
   if (index === undefined) return '';
   const node = layout.nodes[index]!.data;
   const responses = node.options.length;
   const count = `${responses} ${responses === 1 ? 'response' : 'responses'}`;
-  return `${speaker}: ${linePreview(node.line)}, ID: ${id}, ${count}`;
+  return `${speaker}: ${linePreview(node.line)}, ID: ${id}, ${count}${hasProblems ? ', has problems' : ''}`;
 }

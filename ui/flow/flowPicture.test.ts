@@ -19,6 +19,7 @@ const COLOURS: PictureColours = {
   currentFill: '#243224',
   overviewBox: '#a09b8e',
   overviewDense: '#ffc857',
+  problem: '#f44336',
 };
 
 interface Paint {
@@ -107,6 +108,43 @@ describe('paintFlowPicture', () => {
     expect(outlines!.width).toBe(2);
     expect(current!.shapes).toEqual(['round 300 -125 200 100 4']);
     expect(currentOutline!.shapes).toEqual(current!.shapes);
+  });
+
+  test('boxes of nodes with problems are outlined in the error colour, the current one too', () => {
+    const fit = fitView(chart.viewBoxRect!, AREA);
+    const { context, paints } = recordingContext();
+    paintFlowPicture(
+      context,
+      scene,
+      fit,
+      AREA,
+      1,
+      COLOURS,
+      index('A'),
+      new Set([index('B'), index('A')]),
+    );
+    const outlines = paints.filter((p) => p.kind === 'stroke' && p.shapes[0]?.startsWith('round'));
+    expect(outlines.map((p) => [p.colour, p.shapes])).toEqual([
+      [COLOURS.line, ['round 0 -50 200 100 4']],
+      [COLOURS.problem, ['round 300 25 200 100 4']],
+      [COLOURS.problem, ['round 300 -125 200 100 4']],
+    ]);
+    // A click away from a box with problems gives it back its error outline.
+    const patch = recordingContext();
+    paintCurrentChange(
+      patch.context,
+      scene,
+      fit,
+      1,
+      COLOURS,
+      index('B'),
+      index('root'),
+      new Set([index('B')]),
+    );
+    expect(patch.paints.filter((p) => p.kind === 'stroke').map((p) => p.colour)).toEqual([
+      COLOURS.problem,
+      COLOURS.accent,
+    ]);
   });
 
   test('a new current node over a finished picture: the old box as any other, the new one in accent', () => {

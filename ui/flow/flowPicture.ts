@@ -15,6 +15,8 @@ export interface PictureColours {
   readonly fill: string;
   /** The current box's fill (`--bg-color-light`). */
   readonly currentFill: string;
+  /** The outline of a box whose node has problems (`--error-color`). */
+  readonly problem: string;
   /** A box of the overview, where the chart is too small for a scaled copy (`--text-color-secondary`). */
   readonly overviewBox: string;
   /** Where many boxes of the overview share a pixel (`--text-color-primary`). */
@@ -27,6 +29,7 @@ export const PICTURE_COLOUR_VARIABLES: Readonly<Record<keyof PictureColours, str
   accent: '--accent-color-primary',
   fill: '--bg-color-dark',
   currentFill: '--bg-color-light',
+  problem: '--error-color',
   overviewBox: '--text-color-secondary',
   overviewDense: '--text-color-primary',
 };
@@ -53,6 +56,7 @@ export type PictureContext = Pick<
 >;
 
 const STROKE_WIDTH = 2;
+const NO_PROBLEMS: ReadonlySet<number> = new Set();
 const HALF_HEIGHT = BOX_HEIGHT / 2;
 /** Items gathered into one path. */
 const RUN = 256;
@@ -84,6 +88,7 @@ export function* paintFlowPictureInSteps(
   pixelRatio: number,
   colours: PictureColours,
   current: number,
+  problems: ReadonlySet<number> = NO_PROBLEMS,
 ): Steps<void> {
   context.setTransform(1, 0, 0, 1, 0, 0);
   context.clearRect(0, 0, area.width * pixelRatio, area.height * pixelRatio);
@@ -145,15 +150,21 @@ export function* paintFlowPictureInSteps(
 
   const boxAt = (k: number) => boxes?.[k] ?? k;
   const others: number[] = [];
+  const troubled: number[] = [];
   let currentShown = false;
   for (let k = 0; k < boxCount; k++) {
     const i = boxAt(k);
     if (i === current) currentShown = true;
+    else if (problems.has(i)) troubled.push(i);
     else others.push(i);
   }
   yield* paintBoxes(context, scene, scale, others, colours.fill, colours.line);
+  if (troubled.length > 0) {
+    yield* paintBoxes(context, scene, scale, troubled, colours.fill, colours.problem);
+  }
   if (currentShown) {
-    yield* paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent);
+    const outline = problems.has(current) ? colours.problem : colours.accent;
+    yield* paintBoxes(context, scene, scale, [current], colours.currentFill, outline);
   }
 }
 
@@ -170,15 +181,20 @@ export function paintCurrentChange(
   colours: PictureColours,
   was: number,
   current: number,
+  problems: ReadonlySet<number> = NO_PROBLEMS,
 ): void {
   const scale = view.scale * pixelRatio;
   // The overview marks the current node with a ring over it, not in its boxes.
   if (scale === 0 || isOverview(view, pixelRatio)) return;
   context.setTransform(scale, 0, 0, scale, -view.left * scale, -view.top * scale);
   context.lineWidth = STROKE_WIDTH;
-  if (was >= 0) runSteps(paintBoxes(context, scene, scale, [was], colours.fill, colours.line));
+  const outline = (i: number, usual: string) => (problems.has(i) ? colours.problem : usual);
+  if (was >= 0) {
+    runSteps(paintBoxes(context, scene, scale, [was], colours.fill, outline(was, colours.line)));
+  }
   if (current >= 0) {
-    runSteps(paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent));
+    const line = outline(current, colours.accent);
+    runSteps(paintBoxes(context, scene, scale, [current], colours.currentFill, line));
   }
 }
 
