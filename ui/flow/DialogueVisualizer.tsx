@@ -9,6 +9,7 @@ import {
   type FocusEvent,
   type KeyboardEvent,
   type MouseEvent,
+  type PointerEvent,
   type ReactNode,
 } from 'react';
 import { createPortal } from 'react-dom';
@@ -248,6 +249,8 @@ export function DialogueVisualizer({
 
   const [cursor, setCursor] = useState<FlowCursor | null>(null);
   const [focused, setFocused] = useState(false);
+  // Between a press of the pointer on the drawing and its release.
+  const pressed = useRef(false);
   const [announcement, setAnnouncement] = useState('');
   // While zoomed in, a map of the whole chart shows unless the writer hides it.
   const [mapWanted, setMapWanted] = useState(true);
@@ -295,14 +298,14 @@ export function DialogueVisualizer({
   const cursorShown =
     live && focused && cursor !== null && chart !== null ? boxRect(chart, cursor.id) : null;
 
-  const moveTo = (next: FlowCursor) => {
+  const moveTo = (next: FlowCursor, bringIntoView = true) => {
     if (chart === null) return;
     setCursor(next);
     setAnnouncement(
       cursorAnnouncement(chart.layout, next.id, speaker, problemNodeIds?.has(next.id) ?? false),
     );
     const rect = boxRect(chart, next.id);
-    if (rect !== null) reveal(rect);
+    if (rect !== null && bringIntoView) reveal(rect);
   };
   const onKeyDown = (event: KeyboardEvent<SVGSVGElement>) => {
     if (chart === null || area === null) return;
@@ -337,7 +340,9 @@ export function DialogueVisualizer({
     if (event.target !== event.currentTarget || chart === null) return;
     setFocused(true);
     if (cursor === null || !chart.layout.indexById.has(cursor.id)) {
-      moveTo({ id: currentNodeId, trail: [] });
+      // Focus that a press of the pointer brings leaves the view where it is: the press is
+      // the start of a drag or a click, not a wish to see the current node.
+      moveTo({ id: currentNodeId, trail: [] }, !pressed.current);
     }
   };
   const onBlur = (event: FocusEvent<SVGSVGElement>) => {
@@ -434,7 +439,13 @@ export function DialogueVisualizer({
           onBlur,
           onClick,
           onDoubleClick,
-          onPointerDown: chartView.onPointerDown,
+          onPointerDown: (event: PointerEvent<SVGSVGElement>) => {
+            pressed.current = true;
+            chartView.onPointerDown(event);
+          },
+          onPointerUpCapture: () => {
+            pressed.current = false;
+          },
           onPointerMove: chartView.onPointerMove,
           onPointerUp: chartView.onPointerUp,
           onPointerCancel: chartView.onPointerUp,
