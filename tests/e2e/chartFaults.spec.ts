@@ -1,14 +1,40 @@
-import type { Page } from '@playwright/test';
+import type { Locator, Page } from '@playwright/test';
 import { writeDialogueScript } from '../../ui/document/index.ts';
 import { generateDocument } from '../../bench/flowDocuments.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
+import { pixelDifference } from './support/pixels.ts';
 import { button, editorTitle, flowBox } from './support/views.ts';
 
 // Small faults of the chart: the first drag on a zoomed chart, the box's texts, the heading's
 // controls over the drawing of a narrow window.
 
 const drawing = (page: Page) => page.locator('.visualizer-wrapper svg');
+
+/**
+ * Where the underscore of an id element stands (the glyph's box, as the text's layout gives it),
+ * and a part of the box of the same size where no text is (the id line's far right).
+ */
+export async function underscoreAreas(id: Locator) {
+  return id.evaluate((element) => {
+    const text = element.firstChild!;
+    const at = text.textContent!.indexOf('_');
+    const range = document.createRange();
+    range.setStart(text, at);
+    range.setEnd(text, at + 1);
+    const glyph = range.getBoundingClientRect();
+    const line = element.getBoundingClientRect();
+    const block = element.parentElement!.getBoundingClientRect();
+    // The glyph's box and a little below it, within what the box shows.
+    const mark = {
+      x: glyph.x,
+      y: glyph.y,
+      width: glyph.width,
+      height: Math.min(glyph.height + 2, block.bottom - glyph.y + 2),
+    };
+    return { mark, blank: { ...mark, x: line.right - mark.width - 2 } };
+  });
+}
 const chartStop = (page: Page) => page.getByRole('application', { name: 'Dialogue Flow' });
 
 function nodeBlock(id: string, line: string, links: string[]): string {
@@ -89,34 +115,22 @@ test.describe('the texts of a box', () => {
     // Close enough to read the texts at the size they are set in.
     await page.keyboard.press('z');
     for (let i = 0; i < 2; i++) await page.keyboard.press('+');
+    // The map stands over the drawing's corner.
+    await page.keyboard.press('m');
     await expect(flowBox(page, id)).toBeVisible();
   }
 
-  test('an id keeps its underscores: it is drawn unlike the same id with blanks', async ({
+  test('an id keeps its underscores: the underscore leaves a mark where it stands in the box', async ({
     page,
   }) => {
     await zoomOnto(page, 'gate_greeting');
-    const underscored = flowBox(page, 'gate_greeting').locator('.node-id');
-    await expect(underscored).toHaveText('ID: gate_greeting');
-    const shot = await underscored.screenshot();
-    // The whole id, underscores and all, lies inside what the box shows.
-    const inside = await underscored.evaluate((id) => {
-      const block = id.parentElement!.getBoundingClientRect();
-      const text = document.createRange();
-      text.selectNodeContents(id);
-      const rects = [...text.getClientRects()];
-      return rects.every((r) => r.bottom <= block.bottom + 0.5 && r.top >= block.top - 0.5);
-    });
-    expect(inside).toBe(true);
-    await chartStop(page).focus();
-    await page.keyboard.press('0');
-    await flowBox(page, 'gate greeting').click();
-    await chartStop(page).focus();
-    await page.keyboard.press('z');
-    for (let i = 0; i < 2; i++) await page.keyboard.press('+');
-    const blank = flowBox(page, 'gate greeting').locator('.node-id');
-    await expect(blank).toHaveText('ID: gate greeting');
-    expect((await blank.screenshot()).equals(shot)).toBe(false);
+    const id = flowBox(page, 'gate_greeting').locator('.node-id');
+    await expect(id).toHaveText('ID: gate_greeting');
+    const { mark, blank } = await underscoreAreas(id);
+    const drawn = await page.screenshot({ clip: mark, animations: 'disabled' });
+    const empty = await page.screenshot({ clip: blank, animations: 'disabled' });
+    const { visible } = await pixelDifference(page, drawn, empty);
+    expect(visible).toBeGreaterThan(0);
   });
 
   test('a box keeps its speaker line whatever its text: three lines of text and an id that wraps', async ({
