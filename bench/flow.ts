@@ -6,8 +6,8 @@
 // the cache, so the layout is judged linear when its cost per reference pass holds.
 // Run: npx tsx bench/flow.ts
 import { addResponse, updateNodeField, type DialogueFile } from '../ui/document/index.ts';
-import { createFlowChartCache } from '../ui/flow/flowChart.ts';
-import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { createFlowChartCache } from '../ui/flow/model/flowChart.ts';
+import { layoutDialogueFlow } from '../ui/flow/model/layoutDialogueFlow.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
 
 const SIZES = [1_000, 10_000] as const;

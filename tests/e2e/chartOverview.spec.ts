@@ -2,7 +2,7 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { writeDialogueScript } from '../../ui/document/index.ts';
-import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { layoutDialogueFlow } from '../../ui/flow/model/layoutDialogueFlow.ts';
 import { generateDocument, type DocumentShape } from '../../bench/flowDocuments.ts';
 import { chartCoverage, ringPixels, type Pixels } from './support/chartCoverage.ts';
 import { pickFile } from './support/dialogueFiles.ts';

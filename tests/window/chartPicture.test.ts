@@ -4,7 +4,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { writeDialogueScript } from '../../ui/document/index.ts';
 import { generateDocument, type DocumentShape } from '../../bench/flowDocuments.ts';
-import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { layoutDialogueFlow } from '../../ui/flow/model/layoutDialogueFlow.ts';
 import { chartCoverage, ringPixels } from '../e2e/support/chartCoverage.ts';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 import { WINDOW_TITLE } from './support/binaries.ts';

@@ -4,7 +4,7 @@ import {
   type DialogueDetails,
   type DialogueFile,
 } from '../document/index.ts';
-import { DialogueChart } from '../flow/DialogueVisualizer.tsx';
+import { DialogueChart } from '../flow/index.ts';
 import { PlayerView } from '../playtest/PlayerView.tsx';
 import { TestSetup } from '../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
