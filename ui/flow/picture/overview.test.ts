@@ -94,6 +94,15 @@ describe('the overview', () => {
     expect(crossing.at(12, 5)).toEqual([...COLOURS.box, 255]);
   });
 
+  test('more curve than the canvas has pixels to show: the first in drawing order are kept, the rest left out', () => {
+    const crowd = Array.from({ length: 20 }, () => [100, 150, 1900, 150]);
+    const { marked } = paint(scene([], [...crowd, [100, 850, 1900, 850]]));
+    expect(marked).toContain('10,1');
+    expect(marked.filter((pixel) => pixel.endsWith(',8'))).toEqual([]);
+    // Alone, that last curve is drawn.
+    expect(paint(scene([], [[100, 850, 1900, 850]])).marked).toContain('10,8');
+  });
+
   test('what lies outside the canvas is left out', () => {
     const { marked } = paint(
       scene(

@@ -25,6 +25,8 @@ const DENSEST = 16;
 const BOXES_PER_STEP = 16_384;
 /** Curve samples handled between two pauses. */
 const SAMPLES_PER_STEP = 65_536;
+/** Curve samples the overview takes at most, per device pixel of the canvas. */
+const CURVE_PIXELS_PER_PIXEL = 2;
 /** Curves shorter than this many device pixels lie within their boxes' marks: left out. */
 const SHORTEST_CURVE = 2;
 
@@ -65,6 +67,9 @@ export function* overviewPixelsInSteps(
   const crossings = new Uint16Array(width * height);
   const c = scene.curves;
   let samples = 0;
+  // More curve than the canvas has pixels to show: the rest is left out, the first in drawing
+  // order (nearest the start of the conversation) kept.
+  let budget = CURVE_PIXELS_PER_PIXEL * width * height;
   for (let j = 0; j < scene.curveCount; j++) {
     const x1 = toX(c[4 * j]!);
     const y1 = toY(c[4 * j + 1]!);
@@ -79,7 +84,13 @@ export function* overviewPixelsInSteps(
       continue;
     if (Math.max(y1, y2) < 0 || Math.min(y1, y2) >= height) continue;
     const reach = CURVE_REACH * scale;
-    const count = Math.ceil(length * 1.5) + 1;
+    // Samples no more than a device pixel apart along the curve's longer run: its control
+    // points stand out `reach` sideways at both ends, and it runs up to 1.5 times its mean
+    // speed in the middle.
+    const run = Math.max(Math.abs(x2 - x1) + 2 * reach, Math.abs(y2 - y1));
+    const count = Math.ceil(run * 1.6) + 1;
+    if (budget < count) break;
+    budget -= count;
     let last = -1;
     for (let s = 0; s <= count; s++) {
       const t = s / count;
