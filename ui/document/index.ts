@@ -45,3 +45,12 @@ export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts
 export { runInSlices, runSteps, whileWanted } from './steps.ts';
 export type { SliceOptions, Steps } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';
+export { removeResponse, deleteNode, moveResponse, pathWithout } from './removal.ts';
+export type { NodeDeletion } from './removal.ts';
+export { duplicateNode } from './duplicate.ts';
+export type { NodeDuplicate } from './duplicate.ts';
+export { branchOf, branchScript, readBranch, pasteBranch, NOT_A_SCRIPT_MESSAGE } from './branch.ts';
+export type { Branch, BranchPaste } from './branch.ts';
+export { replaceAll, replaceNext, countMatches } from './replace.ts';
+export type { TextReplace, Replaced } from './replace.ts';
+export { freeNodeName } from './nodeNames.ts';

@@ -1,0 +1,98 @@
+import { memo, useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
+import type { DialogueOption } from '../../document/index.ts';
+import { LinkIcon, PlusIcon } from '../shell/icons.tsx';
+import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
+
+interface Props {
+  options: readonly DialogueOption[];
+  onFieldChange: OptionFieldChange;
+  onJump: (nodeId: string) => void;
+  onAddResponse: () => void;
+  /** Opens the list of existing nodes for a new response; absent, there is no such button. */
+  onLinkResponse?: () => void;
+  linkOpen?: boolean;
+  linkButton?: RefObject<HTMLButtonElement | null>;
+  linkListId?: string;
+  /** With `onMove`, each card offers its removal and reordering. */
+  onRemove?: (optionId: string) => void;
+  onMove?: (optionId: string, offset: number) => void;
+}
+
+/** The current node's responses; untouched by edits of the node's own fields. */
+export const PlayerResponses = memo(function PlayerResponses({
+  options,
+  onFieldChange,
+  onJump,
+  onAddResponse,
+  onLinkResponse,
+  linkOpen = false,
+  linkButton,
+  linkListId,
+  onRemove,
+  onMove,
+}: Props) {
+  // A removed card takes the focus with it: it goes to the card now in its place, else the
+  // one before, else "Add Response".
+  const cards = useRef<HTMLDivElement>(null);
+  const addButton = useRef<HTMLButtonElement>(null);
+  const focusAfterRemove = useRef<number | null>(null);
+  useLayoutEffect(() => {
+    const index = focusAfterRemove.current;
+    focusAfterRemove.current = null;
+    if (index === null) return;
+    const buttons = cards.current?.querySelectorAll<HTMLElement>('.remove-response-button');
+    const next = buttons?.[Math.min(index, buttons.length - 1)] ?? addButton.current;
+    next?.focus();
+  }, [options]);
+  // Stable while the responses change, so a keystroke in one card redraws no other.
+  const shownOptions = useRef(options);
+  useLayoutEffect(() => {
+    shownOptions.current = options;
+  }, [options]);
+  const onRemoveCard = useCallback(
+    (optionId: string) => {
+      focusAfterRemove.current = shownOptions.current.findIndex((option) => option.id === optionId);
+      onRemove?.(optionId);
+    },
+    [onRemove],
+  );
+  const withControls = onRemove !== undefined && onMove !== undefined;
+  return (
+    <div className="editor-section">
+      <h4>Player Responses</h4>
+      <div ref={cards}>
+        {options.map((option, index) => (
+          <OptionCard
+            key={option.id}
+            position={index + 1}
+            option={option}
+            onFieldChange={onFieldChange}
+            onJump={onJump}
+            {...(withControls && {
+              isLast: index === options.length - 1,
+              onRemove: onRemoveCard,
+              onMove,
+            })}
+          />
+        ))}
+      </div>
+      <button ref={addButton} type="button" className="button" onClick={onAddResponse}>
+        <PlusIcon />
+        <span>Add Response</span>
+      </button>
+      {onLinkResponse !== undefined && (
+        <button
+          ref={linkButton}
+          type="button"
+          className="button link-response-button"
+          aria-expanded={linkOpen}
+          aria-controls={linkOpen ? linkListId : undefined}
+          onClick={onLinkResponse}
+        >
+          <LinkIcon />
+          <span>Link Response</span>
+        </button>
+      )}
+    </div>
+  );
+});
