@@ -81,19 +81,6 @@ export function DialogueVisualizer({
 }: Props & { retired?: () => void; viewMemory?: ViewMemory }) {
   // The cache keeps the previous chart so a new layout can reuse its unchanged parts.
   const [chartFor] = useState(createFlowChartCache);
-  // Each a problem node's box in the layout, for the picture.
-  const problemIndexesOf = useCallback(
-    (layout: FlowChart['layout'] | null) => {
-      const indexes = new Set<number>();
-      if (layout === null) return indexes;
-      for (const id of problemNodeIds ?? []) {
-        const index = layout.indexById.get(id);
-        if (index !== undefined) indexes.add(index);
-      }
-      return indexes;
-    },
-    [problemNodeIds],
-  );
   const live = retired === undefined;
   const first = useFirstChart(tree, rootId, live);
   const chart = useMemo(
@@ -162,11 +149,7 @@ export function DialogueVisualizer({
   // While zoomed in, a map of the whole chart shows unless the writer hides it.
   const [mapWanted, setMapWanted] = useState(true);
   const hintId = useId();
-  const layoutShown = chart?.layout ?? null;
-  const problemIndexes = useMemo(
-    () => problemIndexesOf(layoutShown),
-    [problemIndexesOf, layoutShown],
-  );
+  const problemIndexes = useProblemIndexes(chart?.layout ?? null, problemNodeIds);
   const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
 
   // A current node out of sight is brought into view (a jump, a click, back from a test),
@@ -472,6 +455,25 @@ const PAN_DIRECTIONS: Readonly<Record<CursorMove, readonly [number, number]>> = 
 const DOUBLE_CLICK_REACH = 8;
 /** Shift and an arrow key move the view by this share of the area. */
 const PAN_SHARE = 8;
+
+const NO_PROBLEMS: ReadonlySet<number> = new Set();
+
+/**
+ * The boxes of the nodes with problems, for the picture: the same set while they stay the same
+ * boxes, so an edit that moves nothing (every keystroke makes a new layout) repaints nothing.
+ */
+function useProblemIndexes(
+  layout: FlowChart['layout'] | null,
+  problemNodeIds: ReadonlySet<string> | undefined,
+): ReadonlySet<number> {
+  const found: number[] = [];
+  for (const id of layout === null ? [] : (problemNodeIds ?? [])) {
+    const index = layout!.indexById.get(id);
+    if (index !== undefined) found.push(index);
+  }
+  const key = found.sort((a, b) => a - b).join(',');
+  return useMemo(() => (key === '' ? NO_PROBLEMS : new Set(key.split(',').map(Number))), [key]);
+}
 
 /** A retired chart with nothing drawn: it goes at once. */
 function Retired({ retired }: { retired: () => void }) {
