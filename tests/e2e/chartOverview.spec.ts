@@ -103,3 +103,20 @@ for (const { name, shape, size, ratio } of SCRIPTS) {
     });
   });
 }
+
+test('at the fit of a 20,000-node tree, the keyboard cursor has a ring of at least 12 pixels too', async ({
+  page,
+}) => {
+  const script = generateDocument('wide tree', 20_000);
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(script));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 90_000 });
+  await page.getByRole('application', { name: 'Dialogue Flow' }).focus();
+  await page.keyboard.press('ArrowRight');
+  const ring = (await page.locator('.visualizer-wrapper .flow-cursor').boundingBox())!;
+  expect(ring.width).toBeGreaterThanOrEqual(12);
+  expect(ring.height).toBeGreaterThanOrEqual(12);
+  // The current node keeps its own ring meanwhile.
+  await expect(page.locator('.visualizer-wrapper .flow-current-ring')).toHaveCount(1);
+});
