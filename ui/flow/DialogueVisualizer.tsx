@@ -24,6 +24,7 @@ import { sceneOf } from './model/flowScene.ts';
 import {
   isOverview,
   KEY_ZOOM_STEP,
+  mapCorner,
   levelOfDetail,
   textsShow,
   viewBoxAttribute,
@@ -185,6 +186,7 @@ export function DialogueVisualizer({
   // Too far out for a box to be told apart, the current node carries a ring.
   const overview =
     live && detail === 'picture' && view !== null && isOverview(view, window.devicePixelRatio);
+  const currentBox = chart === null ? null : nodeBoxRect(chart.layout, currentNodeId);
   const cursorShown =
     live && focused && cursor !== null && chart !== null
       ? nodeBoxRect(chart.layout, cursor.id)
@@ -412,8 +414,9 @@ export function DialogueVisualizer({
             content={content}
             view={view}
             area={area}
-            current={chart === null ? null : nodeBoxRect(chart.layout, currentNodeId)}
+            current={currentBox}
             onCentre={chartView.centreOn}
+            corner={mapCorner(view, area, currentBox)}
           />
         )}
       {live && (

@@ -10,6 +10,7 @@ import {
   READABLE_SCALE,
   readableViewAround,
   readableViewAt,
+  mapCorner,
   revealRect,
   showsRect,
   viewBoxAttribute,
@@ -186,5 +187,22 @@ describe('readable in one step', () => {
     const moved = readableViewAround(close, LONG, AREA, far);
     expect(moved.scale).toBe(1.5);
     expect(showsRect(moved, AREA, far)).toBe(true);
+  });
+});
+
+describe('the map corner', () => {
+  // At one pixel a unit from (0, 0), the map takes 8..168 across and 232..392 down.
+  const view: FlowView = { left: 0, top: 0, scale: 1, fitted: false };
+  test.each([
+    ['no current box', null, 'left'],
+    [
+      'the current box far from the corner',
+      { left: 200, top: 20, width: 200, height: 100 },
+      'left',
+    ],
+    ['the current box in the corner', { left: 50, top: 250, width: 200, height: 100 }, 'right'],
+    ['the current box below the area', { left: 50, top: 450, width: 200, height: 100 }, 'left'],
+  ] as const)('%s: %s', (_name, rect, corner) => {
+    expect(mapCorner(view, AREA, rect)).toBe(corner);
   });
 });

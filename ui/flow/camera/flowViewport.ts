@@ -139,6 +139,30 @@ export function readableViewAround(
   return clampView(centred, content, area);
 }
 
+/** The map's share of the drawing area along each side, and its room from the area's edges. */
+export const MAP_SHARE = 0.4;
+export const MAP_INSET = 8;
+
+/**
+ * Which bottom corner of the area the map takes: the left, unless the box `rect` (the current
+ * node's, drawing units) shows there, when the right.
+ */
+export function mapCorner(
+  view: FlowView,
+  area: AreaSize,
+  rect: ViewBoxRect | null,
+): 'left' | 'right' {
+  if (rect === null || view.scale === 0) return 'left';
+  const left = (rect.left - view.left) * view.scale;
+  const top = (rect.top - view.top) * view.scale;
+  const right = left + rect.width * view.scale;
+  const bottom = top + rect.height * view.scale;
+  const mapRight = MAP_INSET + area.width * MAP_SHARE;
+  const mapTop = area.height - MAP_INSET - area.height * MAP_SHARE;
+  const meets = left < mapRight && right > MAP_INSET && bottom > mapTop && top < area.height;
+  return meets ? 'right' : 'left';
+}
+
 /** `view` moved to have the drawing point (`x`, `y`) in the middle of the area (a zoomed view only). */
 export function centredView(
   view: FlowView,

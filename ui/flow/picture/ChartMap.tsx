@@ -3,10 +3,14 @@ import { runSteps } from '../../document/index.ts';
 import type { ViewBoxRect } from '../model/flowGeometry.ts';
 import { overviewPixelsInSteps, parseColour, type OverviewColours } from './overview.ts';
 import type { FlowScene } from '../model/flowScene.ts';
-import { fitView, visibleRect, type AreaSize, type FlowView } from '../camera/flowViewport.ts';
-
-/** The map's share of the drawing area along each side. */
-const MAP_SHARE = 0.4;
+import {
+  fitView,
+  MAP_INSET,
+  MAP_SHARE,
+  visibleRect,
+  type AreaSize,
+  type FlowView,
+} from '../camera/flowViewport.ts';
 
 interface Props {
   scene: FlowScene;
@@ -19,6 +23,8 @@ interface Props {
   current: ViewBoxRect | null;
   /** Brings the drawing point (`x`, `y`) to the middle of the chart's area. */
   onCentre: (x: number, y: number) => void;
+  /** The bottom corner it stands in. */
+  corner: 'left' | 'right';
 }
 
 /**
@@ -27,7 +33,7 @@ interface Props {
  * view there and dragging goes on moving it. Taken by the pointer only: the chart itself is the
  * keyboard's one stop, and its keys move the view as the map would.
  */
-export function ChartMap({ scene, content, view, area, current, onCentre }: Props) {
+export function ChartMap({ scene, content, view, area, current, onCentre, corner }: Props) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const [colours] = useState(mapColours);
   const width = Math.max(1, Math.round(area.width * MAP_SHARE));
@@ -75,7 +81,7 @@ export function ChartMap({ scene, content, view, area, current, onCentre }: Prop
       className="flow-map"
       role="img"
       aria-label="Chart map"
-      style={{ width, height }}
+      style={{ width, height, bottom: MAP_INSET, [corner]: MAP_INSET }}
       onPointerDown={(event) => {
         if (event.button !== 0 || mapView.scale === 0) return;
         event.preventDefault();
