@@ -19,7 +19,7 @@ import {
   type CursorMove,
   type FlowCursor,
 } from './model/flowCursor.ts';
-import { nodeBoxRect, speakerLabel } from './model/flowGeometry.ts';
+import { nodeBoxRect, speakerLabel, type ViewBoxRect } from './model/flowGeometry.ts';
 import { sceneOf } from './model/flowScene.ts';
 import {
   isOverview,
@@ -36,7 +36,6 @@ import { FlowEdgeGroup } from './markup/FlowEdgeGroup.tsx';
 import { ChartMap } from './picture/ChartMap.tsx';
 import { PictureLayer } from './picture/PictureLayer.tsx';
 import { OverviewMarks } from './markup/OverviewMarks.tsx';
-import { BOX_WIDTH } from './model/layoutDialogueFlow.ts';
 import { afterNextFrame } from './pacing/frames.ts';
 import { useChartBuild } from './pacing/useChartBuild.ts';
 import { useTakeApart } from './pacing/useTakeApart.ts';
@@ -255,13 +254,7 @@ export function DialogueVisualizer({
       view.top + y / view.scale,
       DOUBLE_CLICK_REACH / view.scale,
     );
-    chartView.readableAt(
-      x,
-      y,
-      nearest < 0
-        ? undefined
-        : { x: scene.boxes[2 * nearest]! + BOX_WIDTH / 2, y: scene.boxes[2 * nearest + 1]! },
-    );
+    chartView.readableAt(x, y, nearest < 0 ? undefined : centreOf(scene.boxRect(nearest)));
   };
   // In the picture, a click finds its box from the layout's rectangles.
   const onClick = (event: MouseEvent<SVGSVGElement>) => {
@@ -460,6 +453,11 @@ const DOUBLE_CLICK_REACH = 8;
 const PAN_SHARE = 8;
 
 const NO_PROBLEMS: ReadonlySet<number> = new Set();
+
+const centreOf = (rect: ViewBoxRect) => ({
+  x: rect.left + rect.width / 2,
+  y: rect.top + rect.height / 2,
+});
 
 /**
  * The boxes of the nodes with problems, for the picture: the same set while they stay the same

@@ -1,6 +1,5 @@
 import { memo, type KeyboardEvent } from 'react';
-import { linePreview } from '../model/flowGeometry.ts';
-import { BOX_HEIGHT, BOX_WIDTH } from '../model/layoutDialogueFlow.ts';
+import { boxRectAt, linePreview } from '../model/flowGeometry.ts';
 
 const TEXT_INSET = 8;
 /** What a box with problems adds to its name. */
@@ -42,7 +41,8 @@ export const FlowBox = memo(function FlowBox({
   tabStop = true,
 }: Props) {
   const preview = linePreview(line);
-  const top = y - BOX_HEIGHT / 2;
+  const box = boxRectAt(x, y);
+  const top = box.top;
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== 'Enter' && event.key !== ' ') return;
     event.preventDefault();
@@ -70,8 +70,8 @@ export const FlowBox = memo(function FlowBox({
         className="node-rect"
         x={textShown ? undefined : x}
         y={textShown ? undefined : top}
-        width={BOX_WIDTH}
-        height={BOX_HEIGHT}
+        width={box.width}
+        height={box.height}
         rx={4}
         ry={4}
       />
@@ -80,8 +80,8 @@ export const FlowBox = memo(function FlowBox({
           className="node-text"
           x={TEXT_INSET}
           y={TEXT_INSET}
-          width={BOX_WIDTH - 2 * TEXT_INSET}
-          height={BOX_HEIGHT - 2 * TEXT_INSET}
+          width={box.width - 2 * TEXT_INSET}
+          height={box.height - 2 * TEXT_INSET}
         >
           {/* The blanks between the lines keep their words apart in the box's text; the column
               layout does not draw them. */}

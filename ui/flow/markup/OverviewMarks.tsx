@@ -1,5 +1,6 @@
 import { memo } from 'react';
-import { BOX_WIDTH, type FlowLayout } from '../model/layoutDialogueFlow.ts';
+import { nodeBoxRect } from '../model/flowGeometry.ts';
+import type { FlowLayout } from '../model/layoutDialogueFlow.ts';
 
 /** The rings' radius around a box of the overview, in CSS pixels. */
 const RING_RADIUS = 8;
@@ -24,15 +25,14 @@ export const OverviewMarks = memo(function OverviewMarks({
   problemIds,
 }: Props) {
   const ring = (id: string, className: string) => {
-    const index = layout.indexById.get(id);
-    if (index === undefined) return null;
-    const node = layout.nodes[index]!;
+    const box = nodeBoxRect(layout, id);
+    if (box === null) return null;
     return (
       <circle
         key={`${className} ${id}`}
         className={className}
-        cx={node.x + BOX_WIDTH / 2}
-        cy={node.y}
+        cx={box.left + box.width / 2}
+        cy={box.top + box.height / 2}
         r={RING_RADIUS / scale}
       />
     );

@@ -22,8 +22,8 @@ export interface ViewBoxRect {
   readonly height: number;
 }
 
-/** The view box around all boxes with a margin, or null when there are none. */
-export function flowViewBoxRect(nodes: readonly FlowNode[]): ViewBoxRect | null {
+/** The area all boxes take up, or null when there are none. */
+export function boxBounds(nodes: readonly FlowNode[]): ViewBoxRect | null {
   if (nodes.length === 0) return null;
   let left = Infinity;
   let right = -Infinity;
@@ -35,15 +35,26 @@ export function flowViewBoxRect(nodes: readonly FlowNode[]): ViewBoxRect | null 
     if (node.y < top) top = node.y;
     if (node.y > bottom) bottom = node.y;
   }
-  top -= BOX_HEIGHT / 2;
-  bottom += BOX_HEIGHT / 2;
-  right += BOX_WIDTH;
+  const first = boxRectAt(left, top);
+  const last = boxRectAt(right, bottom);
+  return {
+    left: first.left,
+    top: first.top,
+    width: last.left + last.width - first.left,
+    height: last.top + last.height - first.top,
+  };
+}
+
+/** The view box around all boxes with a margin, or null when there are none. */
+export function flowViewBoxRect(nodes: readonly FlowNode[]): ViewBoxRect | null {
+  const bounds = boxBounds(nodes);
+  if (bounds === null) return null;
   const m = VIEW_MARGIN;
   return {
-    left: left - m,
-    top: top - m,
-    width: right - left + 2 * m,
-    height: bottom - top + 2 * m,
+    left: bounds.left - m,
+    top: bounds.top - m,
+    width: bounds.width + 2 * m,
+    height: bounds.height + 2 * m,
   };
 }
 
@@ -96,7 +107,7 @@ export function speakerLabel(speakerName: string | undefined): string {
   return speakerName === undefined || speakerName === '' ? '???' : speakerName;
 }
 
-/** The rectangle of a box whose left edge is at `x` and whose middle is at `y`, in drawing units. */
+/** The rectangle of a box whose left edge is at `x` and whose middle is at `y`, in drawing units: the one place a box's size and anchor are applied. */
 export function boxRectAt(x: number, y: number): ViewBoxRect {
   return { left: x, top: y - BOX_HEIGHT / 2, width: BOX_WIDTH, height: BOX_HEIGHT };
 }

@@ -1,8 +1,15 @@
 import Flatbush from 'flatbush';
 import { runSteps, type Steps } from '../../document/index.ts';
 import type { FlowChart } from './flowChart.ts';
-import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH, type ViewBoxRect } from './flowGeometry.ts';
-import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
+import {
+  ARROW_BACK,
+  ARROW_HALF,
+  ARROW_ON,
+  boxBounds,
+  boxRectAt,
+  CURVE_REACH,
+  type ViewBoxRect,
+} from './flowGeometry.ts';
 
 /** Half the stroke width: strokes stand out this far beyond their geometry. */
 const HALF_STROKE = 1;
@@ -19,6 +26,8 @@ export interface FlowScene {
   readonly curves: Float64Array;
   readonly boxCount: number;
   readonly curveCount: number;
+  /** Box `i`'s rectangle in drawing units. */
+  boxRect(i: number): ViewBoxRect;
   /** The drawing area the boxes take up. */
   readonly bounds: ViewBoxRect;
   /** Box indexes whose rectangles meet `rect`, in placing order. */
@@ -54,21 +63,14 @@ export function* sceneOfInSteps(chart: FlowChart): Steps<FlowScene> {
 function* buildScene(chart: FlowChart): Steps<FlowScene> {
   const nodes = chart.layout.nodes;
   const boxes = new Float64Array(nodes.length * 2);
-  let [left, top, right, bottom] = [Infinity, Infinity, -Infinity, -Infinity];
   for (let i = 0; i < nodes.length; i++) {
     if (i % ITEMS_PER_STEP === ITEMS_PER_STEP - 1) yield;
     const node = nodes[i]!;
     boxes[2 * i] = node.x;
     boxes[2 * i + 1] = node.y;
-    left = Math.min(left, node.x);
-    right = Math.max(right, node.x + BOX_WIDTH);
-    top = Math.min(top, node.y - BOX_HEIGHT / 2);
-    bottom = Math.max(bottom, node.y + BOX_HEIGHT / 2);
   }
-  const bounds =
-    nodes.length === 0
-      ? { left: 0, top: 0, width: 0, height: 0 }
-      : { left, top, width: right - left, height: bottom - top };
+  const bounds = boxBounds(nodes) ?? { left: 0, top: 0, width: 0, height: 0 };
+  const boxRect = (i: number) => boxRectAt(boxes[2 * i]!, boxes[2 * i + 1]!);
   const curveCount = chart.edgeGroups.reduce((sum, group) => sum + group.length, 0);
   const curves = new Float64Array(curveCount * 4);
   let j = 0;
@@ -92,8 +94,8 @@ function* buildScene(chart: FlowChart): Steps<FlowScene> {
   // shows, needs neither, and at 50,000 boxes with their curves they cost the page a third of a
   // second.
   const boxIndex = steppedIndex(nodes.length, (index, i) => {
-    const top = boxes[2 * i + 1]! - BOX_HEIGHT / 2;
-    index.add(boxes[2 * i]!, top, boxes[2 * i]! + BOX_WIDTH, top + BOX_HEIGHT);
+    const box = boxRect(i);
+    index.add(box.left, box.top, box.left + box.width, box.top + box.height);
   });
   const curveIndex = steppedIndex(curveCount, (index, j) => {
     const k = 4 * j;
@@ -110,6 +112,7 @@ function* buildScene(chart: FlowChart): Steps<FlowScene> {
   return {
     boxes,
     curves,
+    boxRect,
     boxCount: nodes.length,
     curveCount,
     bounds,
@@ -121,7 +124,8 @@ function* buildScene(chart: FlowChart): Steps<FlowScene> {
       let bestDistance = Infinity;
       const near = { left: x - reach, top: y - reach, width: 2 * reach, height: 2 * reach };
       for (const i of boxIndex.search(near)) {
-        const distance = Math.hypot(boxes[2 * i]! + BOX_WIDTH / 2 - x, boxes[2 * i + 1]! - y);
+        const box = boxRect(i);
+        const distance = Math.hypot(box.left + box.width / 2 - x, box.top + box.height / 2 - y);
         if (distance < bestDistance) [best, bestDistance] = [i, distance];
       }
       return best;

@@ -3,7 +3,6 @@ import { ARROW_BACK, ARROW_HALF, ARROW_ON, CURVE_REACH } from '../model/flowGeom
 import { overviewPixelsInSteps, parseColour } from './overview.ts';
 import type { FlowScene } from '../model/flowScene.ts';
 import { isOverview, visibleRect, type AreaSize, type FlowView } from '../camera/flowViewport.ts';
-import { BOX_HEIGHT, BOX_WIDTH } from '../model/layoutDialogueFlow.ts';
 
 /** The theme's colours of the chart, as the style sheet gives them to the drawn chart. */
 export interface PictureColours {
@@ -57,7 +56,6 @@ export type PictureContext = Pick<
 
 const STROKE_WIDTH = 2;
 const NO_PROBLEMS: ReadonlySet<number> = new Set();
-const HALF_HEIGHT = BOX_HEIGHT / 2;
 /** Items gathered into one path. */
 const RUN = 256;
 const CORNER_RADIUS = 4;
@@ -221,12 +219,11 @@ export function boxDeviceArea(
 ): DeviceArea | null {
   const scale = view.scale * pixelRatio;
   const reach = STROKE_WIDTH / 2;
-  const x = scene.boxes[2 * index]!;
-  const top = scene.boxes[2 * index + 1]! - HALF_HEIGHT;
-  const left = Math.max(0, Math.floor((x - reach - view.left) * scale) - 1);
-  const right = Math.min(width, Math.ceil((x + BOX_WIDTH + reach - view.left) * scale) + 1);
-  const upper = Math.max(0, Math.floor((top - reach - view.top) * scale) - 1);
-  const lower = Math.min(height, Math.ceil((top + BOX_HEIGHT + reach - view.top) * scale) + 1);
+  const box = scene.boxRect(index);
+  const left = Math.max(0, Math.floor((box.left - reach - view.left) * scale) - 1);
+  const right = Math.min(width, Math.ceil((box.left + box.width + reach - view.left) * scale) + 1);
+  const upper = Math.max(0, Math.floor((box.top - reach - view.top) * scale) - 1);
+  const lower = Math.min(height, Math.ceil((box.top + box.height + reach - view.top) * scale) + 1);
   if (right <= left || lower <= upper) return null;
   return { x: left, y: upper, width: right - left, height: lower - upper };
 }
@@ -240,18 +237,15 @@ function* paintBoxes(
   fill: string,
   line: string,
 ): Steps<void> {
-  const b = scene.boxes;
   // Corners a fraction of a device pixel round are not worth their cost: plain rectangles, as
   // paths (a canvas's own rectangle strokes come out unlike the markup's at the smallest sizes).
   const rounded = CORNER_RADIUS * scale >= 0.5;
   for (let from = 0; from < indexes.length; from += RUN) {
     context.beginPath();
     for (let k = from; k < Math.min(indexes.length, from + RUN); k++) {
-      const i = indexes[k]!;
-      const x = b[2 * i]!;
-      const top = b[2 * i + 1]! - HALF_HEIGHT;
-      if (rounded) context.roundRect(x, top, BOX_WIDTH, BOX_HEIGHT, CORNER_RADIUS);
-      else context.rect(x, top, BOX_WIDTH, BOX_HEIGHT);
+      const box = scene.boxRect(indexes[k]!);
+      if (rounded) context.roundRect(box.left, box.top, box.width, box.height, CORNER_RADIUS);
+      else context.rect(box.left, box.top, box.width, box.height);
     }
     context.fillStyle = fill;
     context.fill();
