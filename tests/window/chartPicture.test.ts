@@ -103,66 +103,6 @@ test('a large chart is painted as one picture, and Ctrl + wheel zooms it around 
   }
 });
 
-const OVERVIEW_SCRIPTS: readonly [DocumentShape, number][] = [
-  ['wide tree', 200],
-  ['long chain', 1000],
-  ['wide tree', 20_000],
-  ['long chain', 20_000],
-  ['branching chains', 50_000],
-];
-
-test('at the fit, every box of five scripts leaves a mark that stands out, and the current node has its ring', async () => {
-  const { session, xsession } = app;
-  await session.command('POST', '/window/rect', { width: 800, height: 600 });
-  const [window] = await windowsTitled(xsession, WINDOW_TITLE);
-  for (const [shape, size] of OVERVIEW_SCRIPTS) {
-    const script = generateDocument(shape, size);
-    const layout = layoutDialogueFlow(script.tree, script.rootId);
-    const path = join(folder, `overview-${size}.npd`);
-    writeFileSync(path, writeDialogueScript(script));
-    await openStartPage(session);
-    await clickButton(session, '[ NEW DIALOGUE ]');
-    await waitForEditorAt(session, 'root');
-    await pickFile(session, path);
-    await waitForEditorAt(session, 'n0');
-    await poll(
-      'the picture',
-      async () =>
-        (await session.execute<boolean>(
-          "return !!document.querySelector('.visualizer-wrapper canvas') && !!document.querySelector('.flow-progress-done');",
-        ))
-          ? true
-          : undefined,
-      { timeoutMs: 120_000 },
-    );
-    // The picture is painted in slices after the frame that asks for it.
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    const area = await drawingArea();
-    const [a, d, e, f] = await session.execute<[number, number, number, number]>(
-      "const m = document.querySelector('.visualizer-wrapper svg').getScreenCTM(); return [m.a, m.d, m.e, m.f];",
-    );
-    const name = `overview-${shape.replace(/ /g, '-')}-${size}.png`;
-    await screenshotWindow(xsession, window!, join(folder, name));
-    if (process.env.KVX_KEEP_SCREENSHOTS) {
-      writeFileSync(join(process.env.KVX_KEEP_SCREENSHOTS, name), readPng(join(folder, name)));
-    }
-    const shot = await screenshotPixels(xsession, window!);
-    const pixels = { data: shot.rgb, width: shot.width, height: shot.height, channels: 3 };
-    const centres = layout.nodes.map((node) => ({ x: a * (node.x + 100) + e, y: d * node.y + f }));
-    const inner = {
-      x: Math.ceil(area.x),
-      y: Math.ceil(area.y),
-      width: Math.floor(area.width),
-      height: Math.floor(area.height),
-    };
-    const coverage = chartCoverage(pixels, inner, centres);
-    expect(coverage.cells, name).toBeGreaterThan(0);
-    expect(coverage.blankExamples, name).toEqual([]);
-    const root = centres[layout.indexById.get('n0')!]!;
-    expect(ringPixels(pixels, root, 5, 10, [0x2b, 0xff, 0x8b]), name).toBeGreaterThan(20);
-  }
-}, 600_000);
-
 test('zoomed in to read, an id keeps its underscore: it leaves a mark where it stands in the box', async () => {
   const { session, xsession } = app;
   await session.command('POST', '/window/rect', { width: 800, height: 600 });
@@ -261,6 +201,66 @@ test('zoomed in to read, an id keeps its underscore: it leaves a mark where it s
     String(found),
   ).toBe(true);
 });
+
+const OVERVIEW_SCRIPTS: readonly [DocumentShape, number][] = [
+  ['wide tree', 200],
+  ['long chain', 1000],
+  ['wide tree', 20_000],
+  ['long chain', 20_000],
+  ['branching chains', 50_000],
+];
+
+test('at the fit, every box of five scripts leaves a mark that stands out, and the current node has its ring', async () => {
+  const { session, xsession } = app;
+  await session.command('POST', '/window/rect', { width: 800, height: 600 });
+  const [window] = await windowsTitled(xsession, WINDOW_TITLE);
+  for (const [shape, size] of OVERVIEW_SCRIPTS) {
+    const script = generateDocument(shape, size);
+    const layout = layoutDialogueFlow(script.tree, script.rootId);
+    const path = join(folder, `overview-${size}.npd`);
+    writeFileSync(path, writeDialogueScript(script));
+    await openStartPage(session);
+    await clickButton(session, '[ NEW DIALOGUE ]');
+    await waitForEditorAt(session, 'root');
+    await pickFile(session, path);
+    await waitForEditorAt(session, 'n0');
+    await poll(
+      'the picture',
+      async () =>
+        (await session.execute<boolean>(
+          "return !!document.querySelector('.visualizer-wrapper canvas') && !!document.querySelector('.flow-progress-done');",
+        ))
+          ? true
+          : undefined,
+      { timeoutMs: 120_000 },
+    );
+    // The picture is painted in slices after the frame that asks for it.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const area = await drawingArea();
+    const [a, d, e, f] = await session.execute<[number, number, number, number]>(
+      "const m = document.querySelector('.visualizer-wrapper svg').getScreenCTM(); return [m.a, m.d, m.e, m.f];",
+    );
+    const name = `overview-${shape.replace(/ /g, '-')}-${size}.png`;
+    await screenshotWindow(xsession, window!, join(folder, name));
+    if (process.env.KVX_KEEP_SCREENSHOTS) {
+      writeFileSync(join(process.env.KVX_KEEP_SCREENSHOTS, name), readPng(join(folder, name)));
+    }
+    const shot = await screenshotPixels(xsession, window!);
+    const pixels = { data: shot.rgb, width: shot.width, height: shot.height, channels: 3 };
+    const centres = layout.nodes.map((node) => ({ x: a * (node.x + 100) + e, y: d * node.y + f }));
+    const inner = {
+      x: Math.ceil(area.x),
+      y: Math.ceil(area.y),
+      width: Math.floor(area.width),
+      height: Math.floor(area.height),
+    };
+    const coverage = chartCoverage(pixels, inner, centres);
+    expect(coverage.cells, name).toBeGreaterThan(0);
+    expect(coverage.blankExamples, name).toEqual([]);
+    const root = centres[layout.indexById.get('n0')!]!;
+    expect(ringPixels(pixels, root, 5, 10, [0x2b, 0xff, 0x8b]), name).toBeGreaterThan(20);
+  }
+}, 600_000);
 
 function readPng(file: string): Buffer {
   return readFileSync(file);
