@@ -22,7 +22,7 @@ import {
 import { nodeBoxRect, speakerLabel, type ViewBoxRect } from './model/flowGeometry.ts';
 import { sceneOf } from './model/flowScene.ts';
 import {
-  isOverview,
+  isPainted,
   KEY_ZOOM_STEP,
   mapCorner,
   levelOfDetail,
@@ -183,8 +183,7 @@ export function DialogueVisualizer({
   const drawn = live ? build.built : left;
   const windowed = live && detail === 'markup' && !fitted ? near : null;
   // Too far out for a box to be told apart, the current node carries a ring.
-  const overview =
-    live && detail === 'picture' && view !== null && isOverview(view, window.devicePixelRatio);
+  const overview = live && detail === 'overview';
   const currentBox = chart === null ? null : nodeBoxRect(chart.layout, currentNodeId);
   const cursorShown =
     live && focused && cursor !== null && chart !== null
@@ -258,7 +257,7 @@ export function DialogueVisualizer({
   };
   // In the picture, a click finds its box from the layout's rectangles.
   const onClick = (event: MouseEvent<SVGSVGElement>) => {
-    if (detail !== 'picture' || view === null || scene === null || chart === null) return;
+    if (!isPainted(detail) || view === null || scene === null || chart === null) return;
     const box = event.currentTarget.getBoundingClientRect();
     const found = scene.boxAt(
       view.left + (event.clientX - box.left) / view.scale,
@@ -297,7 +296,7 @@ export function DialogueVisualizer({
           {headingControls}
         </div>
       )}
-      {live && detail === 'picture' && scene !== null && view !== null && area !== null && (
+      {live && isPainted(detail) && scene !== null && view !== null && area !== null && (
         <PictureLayer
           scene={scene}
           view={view}

@@ -144,11 +144,11 @@ describe('level of detail', () => {
   test.each([
     // Largest text 14 units: it leaves a mark from half a device pixel on.
     ['fitted, texts just drawn', at(0.5 / 14, true), 1, 20_000, 'markup'],
-    ['fitted, texts too small', at(0.49 / 14, true), 1, 10, 'picture'],
+    ['fitted, texts too small', at(0.49 / 14, true), 1, 10, 'overview'],
     ['fitted, a screen of twice the pixels draws them', at(0.49 / 14, true), 2, 10, 'markup'],
     ['zoomed, few boxes near', at(0.5, false), 1, MARKUP_LIMIT, 'markup'],
     ['zoomed, too many boxes near', at(0.5, false), 1, MARKUP_LIMIT + 1, 'picture'],
-    ['zoomed, texts too small', at(0.01, false), 1, 3, 'picture'],
+    ['zoomed, texts too small', at(0.01, false), 1, 3, 'overview'],
   ])('%s', (_name, view, ratio, near, detail) => {
     expect(levelOfDetail(view, ratio, near)).toBe(detail);
   });

@@ -263,28 +263,32 @@ export function windowRect(view: FlowView, area: AreaSize): ViewBoxRect {
 }
 
 /**
- * How the chart is drawn: `markup` (boxes and curves as elements, with their texts) or
- * `picture` (all of it painted into one canvas, without texts). The fitted chart is markup
- * wherever its texts would leave a mark, as it always was; zoomed in, also only while few
- * enough boxes stand near the view (see MARKUP_LIMIT).
+ * How the chart is drawn: `markup` (boxes and curves as elements, with their texts),
+ * `picture` (all of it painted into one canvas as the markup looks, without texts) or
+ * `overview` (painted too, as the chart's shape: where a box's texts would leave no mark, a
+ * scaled copy would show nothing either). The fitted chart is markup wherever its texts would
+ * leave a mark, as it always was; zoomed in, also only while few enough boxes stand near the
+ * view (see MARKUP_LIMIT). The one rule for which of the three, everywhere.
  */
-export type FlowDetail = 'markup' | 'picture';
+export type FlowDetail = 'markup' | 'picture' | 'overview';
 
 export function levelOfDetail(
   view: FlowView,
   devicePixelRatio: number,
   boxesNearView: number,
 ): FlowDetail {
-  if (!textsShow(view, devicePixelRatio)) return 'picture';
+  if (!textsShow(view, devicePixelRatio)) return 'overview';
   return view.fitted || boxesNearView <= MARKUP_LIMIT ? 'markup' : 'picture';
 }
 
-/**
- * True when `view` is too far out for a scaled copy of the chart to be seen (its boxes' texts
- * would leave no mark): the picture then shows the chart's shape, the overview, instead.
- */
+/** True when `view` is drawn as the overview (see levelOfDetail; the boxes near it do not count). */
 export function isOverview(view: FlowView, devicePixelRatio: number): boolean {
-  return !textsShow(view, devicePixelRatio);
+  return levelOfDetail(view, devicePixelRatio, 0) === 'overview';
+}
+
+/** True when the chart is painted into the canvas, as a picture or as the overview. */
+export function isPainted(detail: FlowDetail | null): boolean {
+  return detail === 'picture' || detail === 'overview';
 }
 
 /** True when `view` is close enough for the boxes' texts to leave a mark. */
