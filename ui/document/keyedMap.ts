@@ -259,6 +259,22 @@ export class KeyedMap<V> {
     return changed;
   }
 
+  /**
+   * What changed since `older` when both come from one line of edits and this map holds every
+   * key of `older` (values replaced, keys appended): the keys whose values differ and the keys
+   * added after it; otherwise (a key renamed, maps of other lines) undefined. Costs what
+   * changedKeys does, plus the added keys.
+   */
+  changesSince(older: KeyedMap<V>): { changed: string[]; added: string[] } | undefined {
+    if (older.#registry !== this.#registry || older.#size > this.#size) return undefined;
+    const keys = this.#registry.keys;
+    const changed: string[] = [];
+    vectorChanges(this.#values, older.#values, older.#size, (slot) =>
+      changed.push(keys[slot] as string),
+    );
+    return { changed, added: keys.slice(older.#size, this.#size) };
+  }
+
   /** Keys in walk order. */
   keys(): readonly string[] {
     if (this.#walk === undefined) {

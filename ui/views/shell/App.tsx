@@ -181,7 +181,7 @@ export function App() {
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} onSaveDetails={onSaveDetails} />
+              <StatsSidebar file={file} onSaveDetails={onSaveDetails} onGoToNode={onNodeClick} />
             </>
           )}
           {view === 'test_setup' && (
