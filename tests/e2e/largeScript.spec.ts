@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
-import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
-import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { edgePath, linePreview } from '../../ui/flow/model/flowGeometry.ts';
+import { layoutDialogueFlow } from '../../ui/flow/model/layoutDialogueFlow.ts';
 import { INVALID_FILE_ERROR, NODELESS_SCRIPT, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
 import { button, editorTitle, errorLine, expectFrontPage, sidebarValue } from './support/views.ts';

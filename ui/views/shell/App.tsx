@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
-import { DialogueChart } from '../../flow/DialogueVisualizer.tsx';
+import { findProblems, problemNodeIds } from '../../document/index.ts';
+import { DialogueChart } from '../../flow/index.ts';
 import { PlayerView } from '../../playtest/PlayerView.tsx';
 import { TestSetup } from '../../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
@@ -176,6 +177,7 @@ export function App() {
           onNodeClick={onNodeClick}
           currentNodeId={history[history.length - 1] ?? ''}
           headingControls={findButton}
+          problemNodeIds={problemNodeIds(findProblems(file))}
         />
       </div>
       <footer className="app-footer">
