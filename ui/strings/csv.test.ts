@@ -56,9 +56,14 @@ describe('reading', () => {
   test.each([
     ['no header with an id column', 'name,text\r\na,b\r\n'],
     ['an empty text', ''],
-    ['a quote that never closes', 'id,text\r\na,b\r\nc,"open\r\n'],
-  ])('refuses %s', (_, text) => {
-    expect(() => read(text)).toThrow(CsvError);
+  ])('finds nothing in %s', (_, text) => {
+    expect(read(text)).toEqual({ header: [], rows: [] });
+  });
+
+  test('refuses a quote that never closes, naming its row', () => {
+    expect(() => read('id,text\r\na,b\r\nc,"open\r\n')).toThrow(
+      new CsvError('row 3 has a quote that is not closed or stands inside a cell'),
+    );
   });
 
   test('reads a large table in several steps exactly as papaparse reads it in one go', () => {

@@ -59,12 +59,13 @@ const CHARACTERS_PER_STEP = 1 << 18;
  * Reads a CSV text: with or without a byte-order mark, CR LF, LF or CR line ends, and the
  * separator that the header line uses among comma, semicolon and tab (spreadsheets in many
  * languages save with semicolons). `headerHas` names a cell that the header must hold; the
- * separator that gives such a header wins. Throws CsvError for a broken quote.
+ * separator that gives such a header wins; without one the content is empty. Throws CsvError
+ * for a broken quote.
  */
 export function* readCsvInSteps(text: string, headerHas: string): Steps<CsvContent> {
   const body = text.startsWith(BYTE_ORDER_MARK) ? text.slice(1) : text;
   const delimiter = headerDelimiter(body, headerHas);
-  if (delimiter === undefined) throw new CsvError(`no header line with a column "${headerHas}"`);
+  if (delimiter === undefined) return { header: [], rows: [] };
   const rows: string[][] = [];
   // The row of the file (1 for the header) where a quote goes wrong.
   let failedRow: number | undefined;

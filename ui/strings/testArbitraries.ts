@@ -47,10 +47,13 @@ const anyId = fc.oneof(
 /** Any document the editor holds: every link has its node, the root is a node. */
 export const anyDocument: fc.Arbitrary<DialogueFile> = fc
   .record({
-    metadata: fc.uniqueArray(fc.tuple(fc.constantFrom('NPCName', 'Location', 'Mood'), anyText), {
-      selector: ([key]) => key,
-      maxLength: 3,
-    }),
+    metadata: fc.uniqueArray(
+      fc.tuple(fc.constantFrom('NPCName', 'Location', 'Language', 'Mood'), anyText),
+      {
+        selector: ([key]) => key,
+        maxLength: 3,
+      },
+    ),
     ids: fc.uniqueArray(anyId, { minLength: 1, maxLength: 6 }),
   })
   .chain(({ metadata, ids }) =>

@@ -10,7 +10,7 @@ export const LANGUAGE_KEY = 'Language';
 export interface TranslationReport {
   /** Rows whose id (with its kind) the dialogue does not have. */
   readonly unknownIds: readonly string[];
-  /** Texts of the dialogue with no row, or with an empty translation: they stay as they were. */
+  /** Texts of the dialogue (not empty) with no row or an empty translation: they stay as they were. */
   readonly untranslated: readonly string[];
   /** Rows whose `text` is no longer the dialogue's: the translation may be out of date. */
   readonly changedTexts: readonly string[];
@@ -93,7 +93,8 @@ export function* translateInSteps(
   const untranslated: string[] = [];
   const translated = (row: TableRow | undefined, id: string, text: string) => {
     if (row === undefined || row.translation === '') {
-      untranslated.push(id);
+      // An empty text has nothing to translate.
+      if (text !== '') untranslated.push(id);
       return text;
     }
     return row.translation;
