@@ -30,9 +30,15 @@ export function exportAddress(text: string): string {
 /** How many characters exportAddressInSteps encodes between two pauses. */
 export const CHARACTERS_PER_STEP = 1 << 18;
 
-/** exportAddress as steps: it pauses after every CHARACTERS_PER_STEP characters or so. */
-export function* exportAddressInSteps(text: string): Steps<string> {
-  const parts = ['data:text/plain;charset=utf-8,'];
+/**
+ * exportAddress as steps: it pauses after every CHARACTERS_PER_STEP characters or so. A table
+ * goes out as "text/csv", so that no engine gives its name a ".txt" of its own.
+ */
+export function* exportAddressInSteps(
+  text: string,
+  mediaType: 'text/plain' | 'text/csv' = 'text/plain',
+): Steps<string> {
+  const parts = [`data:${mediaType};charset=utf-8,`];
   let start = 0;
   while (start < text.length) {
     let end = Math.min(start + CHARACTERS_PER_STEP, text.length);

@@ -6,12 +6,15 @@ import {
   type DialogueFile,
 } from '../../document/index.ts';
 import { DetailsForm } from './DetailsForm.tsx';
+import { TranslationPanel } from './TranslationPanel.tsx';
 import './sidebar.css';
 
 interface Props {
   file: DialogueFile;
   /** Sets the speaker and the place; absent, the sidebar offers no details form. */
   onSaveDetails?: (details: DialogueDetails) => void;
+  /** Opens a translated dialogue; absent, the sidebar offers no translation group. */
+  onTranslated?: (file: DialogueFile) => void;
 }
 
 // Any fixed picture will do; without network its alternative text stands in.
@@ -22,7 +25,7 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails }: Props) {
+export function StatsSidebar({ file, onSaveDetails, onTranslated }: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -63,6 +66,7 @@ export function StatsSidebar({ file, onSaveDetails }: Props) {
           )}
         </div>
       )}
+      {onTranslated !== undefined && <TranslationPanel file={file} onTranslated={onTranslated} />}
       <div className="eotm-content">
         <hr />
         <h3>Employee of the Month</h3>

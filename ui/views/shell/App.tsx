@@ -90,6 +90,11 @@ export function App() {
     (from: string, to: string) => dispatch({ type: 'renameNode', from, to }),
     [],
   );
+  // A translation opens as a load does (the recovery copy stays: the result is in no file yet).
+  const onTranslated = useCallback((translated: DialogueFile) => {
+    lastOpen.current++;
+    dispatch({ type: 'imported', file: translated });
+  }, []);
   const onSaveDetails = useCallback(
     (details: DialogueDetails) => dispatch({ type: 'updateDetails', details }),
     [],
@@ -165,7 +170,7 @@ export function App() {
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} onSaveDetails={onSaveDetails} />
+              <StatsSidebar file={file} onSaveDetails={onSaveDetails} onTranslated={onTranslated} />
             </>
           )}
           {view === 'test_setup' && (

@@ -16,16 +16,28 @@ const LONG_ADDRESS = 1 << 20;
  * meanwhile; what is exported is the document given, whatever is edited in between.
  */
 export async function downloadDialogue(file: DialogueFile): Promise<void> {
-  const address = await runInSlices(addressSteps(file));
+  await downloadText(writeDialogueScriptInSteps(file), EXPORT_FILE_NAME, 'text/plain');
+}
+
+/**
+ * Downloads the text that `text` makes under `fileName`, the way the script goes out: the host
+ * saves it into the download folder, never over an earlier file, and reports where it went.
+ */
+export async function downloadText(
+  text: Steps<string>,
+  fileName: string,
+  mediaType: 'text/plain' | 'text/csv',
+): Promise<void> {
+  const address = await runInSlices(addressSteps(text, mediaType));
   // Handing a long address over is long work of its own (170 ms for 8 MB in WebKitGTK):
   // it gets a task to itself. A short one goes at once, still in the click's task.
   if (address.length >= LONG_ADDRESS) await new Promise((resume) => setTimeout(resume, 0));
   const link = document.createElement('a');
   link.href = address;
-  link.download = EXPORT_FILE_NAME;
+  link.download = fileName;
   link.click();
 }
 
-function* addressSteps(file: DialogueFile): Steps<string> {
-  return yield* exportAddressInSteps(yield* writeDialogueScriptInSteps(file));
+function* addressSteps(text: Steps<string>, mediaType: 'text/plain' | 'text/csv'): Steps<string> {
+  return yield* exportAddressInSteps(yield* text, mediaType);
 }

@@ -10,9 +10,13 @@ export type PickedText = Promise<string>;
 
 /**
  * A hidden file input that hands the text of each picked dialogue script to `onImport`.
- * Spread `inputProps` on an `<input>` and call `open` from the visible button.
+ * Spread `inputProps` on an `<input>` and call `open` from the visible button. `accept` says
+ * which files the dialog offers first (a string table is picked the same way).
  */
-export function useDialogueFilePicker(onImport: (text: PickedText) => void) {
+export function useDialogueFilePicker(
+  onImport: (text: PickedText) => void,
+  accept = '.npd,text/plain',
+) {
   const inputRef = useRef<HTMLInputElement>(null);
 
   const open = useCallback(() => inputRef.current?.click(), []);
@@ -34,7 +38,7 @@ export function useDialogueFilePicker(onImport: (text: PickedText) => void) {
   const inputProps = {
     ref: inputRef,
     type: 'file',
-    accept: '.npd,text/plain',
+    accept,
     hidden: true,
     onChange,
   } as const;
