@@ -6,7 +6,8 @@ import { runSteps } from '../document/steps.ts';
 import { CsvError, readCsvInSteps, writeCsvInSteps } from './csv.ts';
 import { anyText } from './testArbitraries.ts';
 
-const write = (header: string[], rows: string[][]) => runSteps(writeCsvInSteps(header, rows));
+const write = (header: string[], rows: string[][]) =>
+  runSteps(writeCsvInSteps(header, rows, (row) => row));
 const read = (text: string) => runSteps(readCsvInSteps(text, 'id'));
 
 describe('writing', () => {

@@ -24,22 +24,36 @@ export function unescapeCell(cell: string): string {
   return HAS_APOSTROPHE.test(cell) ? cell.slice(1) : cell;
 }
 
-/** How many rows are written or read between two pauses. */
-export const ROWS_PER_STEP = 2048;
+/** How many rows are written between two pauses (a few milliseconds of work). */
+export const ROWS_PER_STEP = 512;
 
-/** The rows as CSV text, header first; pauses after every ROWS_PER_STEP rows. */
-export function* writeCsvInSteps(
+/** The rows as CSV text, header first, each row's cells made by `cellsOf`. */
+export function* writeCsvInSteps<Row>(
   header: readonly string[],
-  rows: readonly (readonly string[])[],
+  rows: readonly Row[],
+  cellsOf: (row: Row) => string[],
 ): Steps<string> {
+  return (yield* writeCsvPiecesInSteps(header, rows, cellsOf)).join('');
+}
+
+/**
+ * writeCsvInSteps in pieces of whole rows, not joined: a download encodes them one by one, and
+ * joining a large table is one long piece of work of its own. Pauses after every ROWS_PER_STEP
+ * rows.
+ */
+export function* writeCsvPiecesInSteps<Row>(
+  header: readonly string[],
+  rows: readonly Row[],
+  cellsOf: (row: Row) => string[],
+): Steps<string[]> {
   const options = { newline: LINE_END, escapeFormulae: NEEDS_APOSTROPHE, header: false } as const;
   const pieces = [BYTE_ORDER_MARK, Papa.unparse([header as string[]], options), LINE_END];
   for (let start = 0; start < rows.length; start += ROWS_PER_STEP) {
     yield;
-    const slice = rows.slice(start, start + ROWS_PER_STEP) as string[][];
+    const slice = rows.slice(start, start + ROWS_PER_STEP).map(cellsOf);
     pieces.push(Papa.unparse(slice, options), LINE_END);
   }
-  return pieces.join('');
+  return pieces;
 }
 
 export interface CsvContent {
@@ -53,7 +67,7 @@ export interface CsvContent {
 export class CsvError extends Error {}
 
 /** Characters read between two pauses (papaparse reads that much at a time). */
-const CHARACTERS_PER_STEP = 1 << 18;
+const CHARACTERS_PER_STEP = 1 << 16;
 
 /**
  * Reads a CSV text: with or without a byte-order mark, CR LF, LF or CR line ends, and the
@@ -66,7 +80,9 @@ export function* readCsvInSteps(text: string, headerHas: string): Steps<CsvConte
   const body = text.startsWith(BYTE_ORDER_MARK) ? text.slice(1) : text;
   const delimiter = headerDelimiter(body, headerHas);
   if (delimiter === undefined) return { header: [], rows: [] };
+  let header: string[] | undefined;
   const rows: string[][] = [];
+  let rowCount = 0;
   // The row of the file (1 for the header) where a quote goes wrong.
   let failedRow: number | undefined;
   let parser: Papa.Parser | undefined;
@@ -79,8 +95,12 @@ export function* readCsvInSteps(text: string, headerHas: string): Steps<CsvConte
     chunkSize: CHARACTERS_PER_STEP,
     chunk(results: Papa.ParseResult<string[]>, handle: Papa.Parser) {
       const failure = results.errors.find((error) => error.type === 'Quotes');
-      if (failure !== undefined) failedRow ??= rows.length + (failure.row ?? 0) + 1;
-      for (const row of results.data) rows.push(row);
+      if (failure !== undefined) failedRow ??= rowCount + (failure.row ?? 0) + 1;
+      rowCount += results.data.length;
+      for (const row of results.data) {
+        if (header === undefined) header = row.map((cell) => unescapeCell(cell).trim());
+        else if (row.some((cell) => cell !== '')) rows.push(row.map(unescapeCell));
+      }
       parser = handle;
       handle.pause();
     },
@@ -95,11 +115,7 @@ export function* readCsvInSteps(text: string, headerHas: string): Steps<CsvConte
   if (failedRow !== undefined) {
     throw new CsvError(`row ${failedRow} has a quote that is not closed or stands inside a cell`);
   }
-  const [header = [], ...rest] = rows;
-  const cells = rest
-    .filter((row) => row.some((cell) => cell !== ''))
-    .map((row) => row.map(unescapeCell));
-  return { header: header.map((cell) => unescapeCell(cell).trim()), rows: cells };
+  return { header: header ?? [], rows };
 }
 
 // The header line has no quoted line breaks: its own line end is the file's.

@@ -1,5 +1,10 @@
 // String tables for translators and voice scripts for recording, out of and back into a dialogue.
-export { STRINGS_FILE_NAME, stringRowsInSteps, stringTableInSteps } from './stringTable.ts';
+export {
+  STRINGS_FILE_NAME,
+  stringRowsInSteps,
+  stringTableInSteps,
+  stringTablePiecesInSteps,
+} from './stringTable.ts';
 export type { StringRow } from './stringTable.ts';
 export {
   LANGUAGE_KEY,
@@ -9,5 +14,10 @@ export {
   translationReportText,
 } from './translation.ts';
 export type { TranslationReport, TranslationResult } from './translation.ts';
-export { VOICE_FILE_NAME, voiceRowsInSteps, voiceScriptInSteps } from './voiceScript.ts';
+export {
+  VOICE_FILE_NAME,
+  voiceRowsInSteps,
+  voiceScriptInSteps,
+  voiceScriptPiecesInSteps,
+} from './voiceScript.ts';
 export type { VoiceRow } from './voiceScript.ts';

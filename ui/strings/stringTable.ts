@@ -1,6 +1,6 @@
 import type { DialogueFile, DialogueNode } from '../document/model.ts';
 import type { Steps } from '../document/steps.ts';
-import { writeCsvInSteps } from './csv.ts';
+import { writeCsvPiecesInSteps } from './csv.ts';
 import { npcSpeaker } from './speaker.ts';
 
 export const STRINGS_FILE_NAME = 'dialogue-strings.csv';
@@ -53,7 +53,7 @@ export function parseResponseStringId(
 }
 
 /** How many nodes go between two pauses. */
-const NODES_PER_STEP = 2048;
+const NODES_PER_STEP = 512;
 
 /** The rows in the script's order: nodes in walk order, each node's line, then its responses. */
 export function* stringRowsInSteps(file: DialogueFile): Steps<StringRow[]> {
@@ -116,8 +116,13 @@ export function characterCount(text: string): number {
 
 /** The string table as the file "[ Export Strings ]" saves, translation column empty. */
 export function* stringTableInSteps(file: DialogueFile): Steps<string> {
+  return (yield* stringTablePiecesInSteps(file)).join('');
+}
+
+/** stringTableInSteps in pieces of whole rows, for a download to encode one by one. */
+export function* stringTablePiecesInSteps(file: DialogueFile): Steps<string[]> {
   const rows = yield* stringRowsInSteps(file);
-  return yield* writeCsvInSteps(STRING_COLUMNS, rows.map(cellsOf));
+  return yield* writeCsvPiecesInSteps(STRING_COLUMNS, rows, cellsOf);
 }
 
 function cellsOf(row: StringRow): string[] {

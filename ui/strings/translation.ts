@@ -43,7 +43,7 @@ interface TableRow {
 }
 
 /** How many rows or nodes go between two pauses. */
-const ITEMS_PER_STEP = 2048;
+const ITEMS_PER_STEP = 512;
 
 /**
  * The dialogue with the table's translations in place of its texts and "Language" set to
@@ -132,12 +132,17 @@ function* readTableInSteps(text: string): Steps<TableRow[] | undefined> {
   const lower = header.map((cell) => cell.toLowerCase());
   const [id, kind, source, translation] = REQUIRED_COLUMNS.map((name) => lower.indexOf(name));
   if ([id, kind, source, translation].some((at) => at === undefined || at < 0)) return undefined;
-  return rows.map((cells) => ({
-    id: cells[id as number] ?? '',
-    kind: (cells[kind as number] ?? '').trim().toLowerCase(),
-    text: cells[source as number] ?? '',
-    translation: cells[translation as number] ?? '',
-  }));
+  const table: TableRow[] = [];
+  for (const cells of rows) {
+    table.push({
+      id: cells[id as number] ?? '',
+      kind: (cells[kind as number] ?? '').trim().toLowerCase(),
+      text: cells[source as number] ?? '',
+      translation: cells[translation as number] ?? '',
+    });
+    if (table.length % ITEMS_PER_STEP === 0) yield;
+  }
+  return table;
 }
 
 function currentText(file: DialogueFile, row: TableRow): string | undefined {

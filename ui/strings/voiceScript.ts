@@ -1,6 +1,6 @@
 import type { DialogueFile } from '../document/model.ts';
 import type { Steps } from '../document/steps.ts';
-import { writeCsvInSteps } from './csv.ts';
+import { writeCsvPiecesInSteps } from './csv.ts';
 import { RecordingNames } from './recordingNames.ts';
 import { npcSpeaker } from './speaker.ts';
 
@@ -18,7 +18,7 @@ export interface VoiceRow {
   readonly words: number;
 }
 
-const NODES_PER_STEP = 2048;
+const NODES_PER_STEP = 512;
 
 /**
  * The NPC lines reached from the root, each once, in play order: depth first from the root,
@@ -66,9 +66,17 @@ function wordCounter(): (text: string) => number {
 
 /** The voice script as the file "[ Export Voice Script ]" saves. */
 export function* voiceScriptInSteps(file: DialogueFile): Steps<string> {
+  return (yield* voiceScriptPiecesInSteps(file)).join('');
+}
+
+/** voiceScriptInSteps in pieces of whole rows, for a download to encode one by one. */
+export function* voiceScriptPiecesInSteps(file: DialogueFile): Steps<string[]> {
   const rows = yield* voiceRowsInSteps(file);
-  return yield* writeCsvInSteps(
-    VOICE_COLUMNS,
-    rows.map((row) => [row.file, row.speaker, row.line, row.direction, String(row.words)]),
-  );
+  return yield* writeCsvPiecesInSteps(VOICE_COLUMNS, rows, (row) => [
+    row.file,
+    row.speaker,
+    row.line,
+    row.direction,
+    String(row.words),
+  ]);
 }

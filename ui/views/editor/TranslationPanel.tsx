@@ -5,10 +5,10 @@ import {
   VOICE_FILE_NAME,
   languageCodeProblem,
   reportFindsAnything,
-  stringTableInSteps,
+  stringTablePiecesInSteps,
   translateInSteps,
   translationReportText,
-  voiceScriptInSteps,
+  voiceScriptPiecesInSteps,
 } from '../../strings/index.ts';
 import { downloadText } from '../shell/downloadDialogue.ts';
 import { showPageNotice } from '../shell/pageNotice.ts';
@@ -23,6 +23,10 @@ interface Props {
 
 const CHANGED_MEANWHILE =
   'The dialogue changed while the table was read: nothing was loaded. Load the translation again.';
+// Shorter slices than a load's: the table's steps are longer than the reader's, and the
+// writer goes on working meanwhile.
+const SLICES = { sliceMs: 20 };
+
 const UNREADABLE = 'The file could not be read: nothing was loaded.';
 
 /** The string table and the voice script out, a translated table back in. */
@@ -52,7 +56,7 @@ export function TranslationPanel({ file, onTranslated }: Props) {
         .then((text) => {
           if (pick !== lastPick.current) return undefined;
           if (text === '') return refuse(UNREADABLE);
-          return runInSlices(translateInSteps(base, text, code.trim())).then((result) => {
+          return runInSlices(translateInSteps(base, text, code.trim()), SLICES).then((result) => {
             if (pick !== lastPick.current) return;
             if (!result.ok) return refuse(result.message);
             if (current.current.file !== base) return refuse(CHANGED_MEANWHILE);
@@ -91,14 +95,18 @@ export function TranslationPanel({ file, onTranslated }: Props) {
         <button
           type="button"
           className="toolbar-button"
-          onClick={() => void downloadText(stringTableInSteps(file), STRINGS_FILE_NAME, 'text/csv')}
+          onClick={() =>
+            void downloadText(stringTablePiecesInSteps(file), STRINGS_FILE_NAME, 'text/csv', SLICES)
+          }
         >
           [ Export Strings ]
         </button>
         <button
           type="button"
           className="toolbar-button"
-          onClick={() => void downloadText(voiceScriptInSteps(file), VOICE_FILE_NAME, 'text/csv')}
+          onClick={() =>
+            void downloadText(voiceScriptPiecesInSteps(file), VOICE_FILE_NAME, 'text/csv', SLICES)
+          }
         >
           [ Export Voice Script ]
         </button>

@@ -3,6 +3,7 @@ import {
   runInSlices,
   writeDialogueScriptInSteps,
   type DialogueFile,
+  type SliceOptions,
   type Steps,
 } from '../../document/index.ts';
 
@@ -20,15 +21,16 @@ export async function downloadDialogue(file: DialogueFile): Promise<void> {
 }
 
 /**
- * Downloads the text that `text` makes under `fileName`, the way the script goes out: the host
+ * Downloads the text that `text` makes (whole or in pieces) under `fileName`, the way the script goes out: the host
  * saves it into the download folder, never over an earlier file, and reports where it went.
  */
 export async function downloadText(
-  text: Steps<string>,
+  text: Steps<string | readonly string[]>,
   fileName: string,
   mediaType: 'text/plain' | 'text/csv',
+  slices: SliceOptions = {},
 ): Promise<void> {
-  const address = await runInSlices(addressSteps(text, mediaType));
+  const address = await runInSlices(addressSteps(text, mediaType), slices);
   // Handing a long address over is long work of its own (170 ms for 8 MB in WebKitGTK):
   // it gets a task to itself. A short one goes at once, still in the click's task.
   if (address.length >= LONG_ADDRESS) await new Promise((resume) => setTimeout(resume, 0));
@@ -38,6 +40,9 @@ export async function downloadText(
   link.click();
 }
 
-function* addressSteps(text: Steps<string>, mediaType: 'text/plain' | 'text/csv'): Steps<string> {
+function* addressSteps(
+  text: Steps<string | readonly string[]>,
+  mediaType: 'text/plain' | 'text/csv',
+): Steps<string> {
   return yield* exportAddressInSteps(yield* text, mediaType);
 }
