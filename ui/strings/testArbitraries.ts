@@ -32,11 +32,16 @@ const tricky = fc.constantFrom(
   '7',
 );
 
-/** Texts as a writer may type them (well formed: a lone surrogate has no UTF-8 form). */
-export const anyText = fc.oneof(
-  fc.string({ unit: 'grapheme' }),
-  fc.array(tricky, { maxLength: 8 }).map((pieces) => pieces.join('')),
-);
+/**
+ * Texts as a writer may type them: well formed (a lone surrogate has no UTF-8 form) and without
+ * U+FFFD, which in a table stands for bytes that were not UTF-8.
+ */
+export const anyText = fc
+  .oneof(
+    fc.string({ unit: 'grapheme' }),
+    fc.array(tricky, { maxLength: 8 }).map((pieces) => pieces.join('')),
+  )
+  .filter((text) => !text.includes('\ufffd'));
 
 const anyId = fc.oneof(
   fc.stringMatching(/^[a-z0-9_#-]{1,6}$/),

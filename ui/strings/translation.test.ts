@@ -196,6 +196,23 @@ describe('translation', () => {
     if (!result.ok) expect(result.message).toMatch(message);
   });
 
+  test('refuses a table saved in a code page other than UTF-8, unless the dialogue has such characters itself', () => {
+    // "Adieu, étranger." as Windows-1252 bytes, read as UTF-8.
+    const latin1 = new Uint8Array([
+      ...new TextEncoder().encode('id,kind,text,translation\r\nb,line,Then go.,Adieu '),
+      0xe9,
+      0x2e,
+    ]);
+    const result = translate(gate, decodeFileBytes(latin1));
+    expect(result).toEqual({
+      ok: false,
+      message: expect.stringMatching(/not saved as UTF-8.*"CSV UTF-8"/),
+    });
+    const odd = fakeFile([fakeNode('b', { line: 'Then go \ufffd' })]);
+    const table = 'id,kind,text,translation\r\nb,line,Then go \ufffd,Va \ufffd\r\n';
+    expect(translated(translate(odd, table)).file.tree.get('b')?.line).toBe('Va \ufffd');
+  });
+
   test.each([
     ['fr', undefined],
     ['pt-BR', undefined],

@@ -68,6 +68,9 @@ export function* translateInSteps(
     throw error;
   }
   if (rows === undefined) return { ok: false, message: NOT_A_TABLE };
+  if (rows.some(hasReplacement) && !(yield* dialogueHasReplacement(file))) {
+    return { ok: false, message: NOT_UTF8 };
+  }
 
   // line: node id -> row; response: node id -> position -> row.
   const lines = new Map<string, TableRow>();
@@ -123,6 +126,24 @@ export function* translateInSteps(
     file: setMetadataValue({ ...file, tree }, LANGUAGE_KEY, language),
     report: { unknownIds, untranslated, changedTexts, repeatedIds },
   };
+}
+
+// Spreadsheets on Windows save a plain "CSV" in the system's code page; read as UTF-8, each
+// letter beyond ASCII becomes U+FFFD, and every such translation would be lost.
+const NOT_UTF8 =
+  'This table is not saved as UTF-8 (letters came out as "\ufffd"): save it as "CSV UTF-8" and load it again.';
+
+const hasReplacement = (row: TableRow) =>
+  row.translation.includes('\ufffd') || row.text.includes('\ufffd');
+
+function* dialogueHasReplacement(file: DialogueFile): Steps<boolean> {
+  let count = 0;
+  for (const node of file.tree.values()) {
+    if (node.line.includes('\ufffd')) return true;
+    if (node.options.some((option) => option.playertext.includes('\ufffd'))) return true;
+    if (++count % ITEMS_PER_STEP === 0) yield;
+  }
+  return false;
 }
 
 const NOT_A_TABLE = `This file is not a string table: it needs the columns ${REQUIRED_COLUMNS.join(', ')}.`;
