@@ -201,6 +201,9 @@ test.describe('at 800 × 600', () => {
     expect(load!.x + load!.width).toBeLessThanOrEqual(sidebar!.x + sidebar!.width);
     expect(load!.y + load!.height).toBeLessThanOrEqual(sidebar!.y + sidebar!.height);
     await page.screenshot({ path: testInfo.outputPath('translation-800x600.png') });
+    await status(page).scrollIntoViewIfNeeded();
+    await expect(status(page)).toBeInViewport();
+    await page.screenshot({ path: testInfo.outputPath('translation-report-800x600.png') });
 
     const { violations } = await runAxe(page, '.sidebar');
     const serious = violations.filter(
