@@ -15,6 +15,7 @@ import {
   importErrorMessage,
   type Update,
 } from '../state/appState.ts';
+import { CloseQuestion } from './CloseQuestion.tsx';
 import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
 import { DownloadsPage } from '../pages/DownloadsPage.tsx';
@@ -201,6 +202,7 @@ export function App() {
         <AppFooter />
         <ExportNotice />
       </footer>
+      <CloseQuestion state={state} dispatch={dispatch} />
     </div>
   );
 }

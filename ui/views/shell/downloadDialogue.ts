@@ -6,6 +6,7 @@ import {
   type SliceOptions,
   type Steps,
 } from '../../document/index.ts';
+import { announceExportStarted } from './exportLedger.ts';
 
 export const EXPORT_FILE_NAME = 'dialogue.npd';
 
@@ -38,6 +39,8 @@ export async function downloadText(
   link.href = address;
   link.download = fileName;
   link.click();
+  // The host reports how it ended; the close question needs to know which document that was.
+  announceExportStarted(file);
 }
 
 function* addressSteps(
