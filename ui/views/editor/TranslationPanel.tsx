@@ -96,7 +96,13 @@ export function TranslationPanel({ file, onTranslated }: Props) {
           type="button"
           className="toolbar-button"
           onClick={() =>
-            void downloadText(stringTablePiecesInSteps(file), STRINGS_FILE_NAME, 'text/csv', SLICES)
+            void downloadText(
+              stringTablePiecesInSteps(file),
+              STRINGS_FILE_NAME,
+              'text/csv',
+              null,
+              SLICES,
+            )
           }
         >
           [ Export Strings ]
@@ -105,7 +111,13 @@ export function TranslationPanel({ file, onTranslated }: Props) {
           type="button"
           className="toolbar-button"
           onClick={() =>
-            void downloadText(voiceScriptPiecesInSteps(file), VOICE_FILE_NAME, 'text/csv', SLICES)
+            void downloadText(
+              voiceScriptPiecesInSteps(file),
+              VOICE_FILE_NAME,
+              'text/csv',
+              null,
+              SLICES,
+            )
           }
         >
           [ Export Voice Script ]

@@ -18,17 +18,19 @@ const LONG_ADDRESS = 1 << 20;
  * meanwhile; what is exported is the document given, whatever is edited in between.
  */
 export async function downloadDialogue(file: DialogueFile): Promise<void> {
-  await downloadText(writeDialogueScriptInSteps(file), EXPORT_FILE_NAME, 'text/plain');
+  await downloadText(writeDialogueScriptInSteps(file), EXPORT_FILE_NAME, 'text/plain', file);
 }
 
 /**
- * Downloads the text that `text` makes (whole or in pieces) under `fileName`, the way the script goes out: the host
- * saves it into the download folder, never over an earlier file, and reports where it went.
+ * Downloads the text that `text` makes (whole or in pieces) under `fileName`, the way the script
+ * goes out: the host saves it into the download folder, never over an earlier file, and reports
+ * where it went. `saves` is the document the file holds, null when it holds none (a table).
  */
 export async function downloadText(
   text: Steps<string | readonly string[]>,
   fileName: string,
   mediaType: 'text/plain' | 'text/csv',
+  saves: DialogueFile | null,
   slices: SliceOptions = {},
 ): Promise<void> {
   const address = await runInSlices(addressSteps(text, mediaType), slices);
@@ -40,7 +42,7 @@ export async function downloadText(
   link.download = fileName;
   link.click();
   // The host reports how it ended; the close question needs to know which document that was.
-  announceExportStarted(file);
+  announceExportStarted(saves);
 }
 
 function* addressSteps(
