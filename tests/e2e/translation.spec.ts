@@ -156,17 +156,22 @@ test('a stale table names exactly the missing row, the unknown id and the change
   await expect(npcLine(page)).toHaveValue('Halte !');
 });
 
-test('a file that is no string table is refused and the document stays', async ({ page }) => {
-  await openGate(page);
-  await npcLine(page).fill('Edited, not saved.');
-  await loadTranslation(page, 'fr', GATE_SCRIPT);
-  const refusal =
-    'This file is not a string table: it needs the columns id, kind, text, translation.';
-  await expect(status(page)).toHaveText(refusal);
-  expect(await notices(page)).toEqual([{ text: refusal, tone: 'error' }]);
-  await expect(editorTitle(page)).toHaveText('Node: start');
-  await expect(npcLine(page)).toHaveValue('Edited, not saved.');
-});
+for (const [name, content] of [
+  ['a dialogue script', GATE_SCRIPT],
+  ['an empty file', ''],
+] as const) {
+  test(`${name} is refused as no string table and the document stays`, async ({ page }) => {
+    await openGate(page);
+    await npcLine(page).fill('Edited, not saved.');
+    await loadTranslation(page, 'fr', content);
+    const refusal =
+      'This file is not a string table: it needs the columns id, kind, text, translation.';
+    await expect(status(page)).toHaveText(refusal);
+    expect(await notices(page)).toEqual([{ text: refusal, tone: 'error' }]);
+    await expect(editorTitle(page)).toHaveText('Node: start');
+    await expect(npcLine(page)).toHaveValue('Edited, not saved.');
+  });
+}
 
 test('without a language code the load asks for one and opens no file dialog', async ({ page }) => {
   await openGate(page);

@@ -8,6 +8,7 @@ export {
 export type { StringRow } from './stringTable.ts';
 export {
   LANGUAGE_KEY,
+  NOT_A_TABLE,
   languageCodeProblem,
   reportFindsAnything,
   translateInSteps,

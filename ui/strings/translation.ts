@@ -146,7 +146,7 @@ function* dialogueHasReplacement(file: DialogueFile): Steps<boolean> {
   return false;
 }
 
-const NOT_A_TABLE = `This file is not a string table: it needs the columns ${REQUIRED_COLUMNS.join(', ')}.`;
+export const NOT_A_TABLE = `This file is not a string table: it needs the columns ${REQUIRED_COLUMNS.join(', ')}.`;
 
 function* readTableInSteps(text: string): Steps<TableRow[] | undefined> {
   const { header, rows } = yield* readCsvInSteps(text, 'id');

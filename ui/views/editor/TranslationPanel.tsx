@@ -2,6 +2,7 @@ import { useCallback, useEffect, useId, useRef, useState } from 'react';
 import { runInSlices, type DialogueFile } from '../../document/index.ts';
 import {
   STRINGS_FILE_NAME,
+  NOT_A_TABLE,
   VOICE_FILE_NAME,
   languageCodeProblem,
   reportFindsAnything,
@@ -43,15 +44,16 @@ export function TranslationPanel({ file, onTranslated }: Props) {
     current.current = { file, language };
   }, [file, language]);
 
+  const refuse = useCallback((text: string) => {
+    setStatus({ text, failed: true });
+    showPageNotice({ text, tone: 'error' });
+  }, []);
+
   const lastPick = useRef(0);
   const onPicked = useCallback(
     (picked: PickedText) => {
       const pick = ++lastPick.current;
       const { file: base, language: code } = current.current;
-      const refuse = (text: string) => {
-        setStatus({ text, failed: true });
-        showPageNotice({ text, tone: 'error' });
-      };
       void picked
         .then((text) => {
           if (pick !== lastPick.current) return undefined;
@@ -73,9 +75,13 @@ export function TranslationPanel({ file, onTranslated }: Props) {
           refuse('The translation could not be loaded: nothing was changed.');
         });
     },
-    [onTranslated],
+    [onTranslated, refuse],
   );
-  const { open, inputProps } = useDialogueFilePicker(onPicked, '.csv,text/csv');
+  const onEmpty = useCallback(() => {
+    lastPick.current++;
+    refuse(NOT_A_TABLE);
+  }, [refuse]);
+  const { open, inputProps } = useDialogueFilePicker(onPicked, '.csv,text/csv', onEmpty);
 
   const onLoad = () => {
     const problem = languageCodeProblem(language.trim());
