@@ -168,7 +168,14 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
     'the editor and its chart',
   );
   await app.run(PROBE);
-  await pause(1000);
+  // The chart and the document settle first (the chart is drawn over several tasks).
+  await pause(3000);
+
+  // The page left alone for as long: what the engine does by itself (its collector) meanwhile.
+  await app.run('window.kvxStrings.begin();');
+  await pause(2000);
+  await app.run('window.kvxStrings.mark();');
+  const idle = await app.run<Figures>('return window.kvxStrings.end();');
 
   // The script's own export, the same download path, as the floor.
   await app.run('window.kvxStrings.begin();');
@@ -195,7 +202,7 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
   await app.run('window.kvxStrings.mark();');
   await pause(1000);
   const into = await app.run<Figures>('return window.kvxStrings.end();');
-  return { script, out, into };
+  return { idle, script, out, into };
 }
 
 const file = benchDocument(SIZE);
@@ -212,12 +219,13 @@ const folder = await mkdtemp(join(tmpdir(), 'kvx-strings-'));
 try {
   const app = target === 'chromium' ? await startChromium() : await startWindow();
   try {
-    const { script, out, into } = await runInPage(app, folder, file, table);
+    const { idle, script, out, into } = await runInPage(app, folder, file, table);
     console.log(
       target === 'chromium'
         ? 'Headless Chromium, 800 x 600'
         : 'The real window (automation build, WebKitGTK), 800 x 600',
     );
+    console.log(`  nothing done, 2 s:     longest gap ${idle.gap.toFixed(0)} ms`);
     console.log(
       `  [ Export .npd ]:      ${script.took.toFixed(0)} ms to the finished file ` +
         `(${((script.bytes ?? 0) / 1e6).toFixed(1)} MB address), longest gap ${script.gap.toFixed(0)} ms`,
