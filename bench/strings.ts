@@ -1,5 +1,6 @@
 // The string table out and a translation in with a large script open: "[ Export Strings ]"
-// (the click until the page hands the finished file to the engine) and "[ Load Translation ]"
+// (the click until the page hands the finished file to the engine, and the engine's taking it
+// over) and "[ Load Translation ]"
 // (the pick until the translated root line shows). For each: the time the action took and the
 // longest time the page answered nothing (no frame and no 5 ms timer) from the click or pick
 // until a second after it was done. The pure functions' own times in Node are printed first.
@@ -75,7 +76,8 @@ function timed<T>(work: () => T): [T, number] {
 }
 
 // Kept as text: the bench runner's transform would add helpers the page lacks. The link click
-// that hands a download to the engine is recorded and held back: what is measured is the page.
+// that hands a download to the engine is recorded and goes on: the engine's own handing over of
+// the address is inside the gap.
 const PROBE = `(() => {
   for (const lines of document.querySelectorAll('.scanline-effect'))
     lines.style.setProperty('display', 'none', 'important');
@@ -88,9 +90,11 @@ const PROBE = `(() => {
   };
   const frame = () => { if (s.running) { tick(); requestAnimationFrame(frame); } };
   const timer = () => { if (s.running) { tick(); setTimeout(timer, 5); } };
+  const click = HTMLAnchorElement.prototype.click;
   HTMLAnchorElement.prototype.click = function () {
     s.handed = performance.now();
-    s.bytes = this.href.length;
+    s.address = this.href.startsWith('data:') ? (this.href.length / 1e6).toFixed(1) + ' MB data address' : 'blob address';
+    click.call(this);
   };
   window.kvxStrings = {
     begin() {
@@ -102,7 +106,7 @@ const PROBE = `(() => {
     mark() { s.done = performance.now(); },
     end() {
       s.running = false;
-      return { took: (s.handed ?? s.done) - s.start, gap: s.gap, bytes: s.bytes };
+      return { took: (s.handed ?? s.done) - s.start, gap: s.gap, address: s.address };
     },
   };
 })()`;
@@ -110,7 +114,7 @@ const PROBE = `(() => {
 interface Figures {
   took: number;
   gap: number;
-  bytes?: number;
+  address?: string;
 }
 
 interface App {
@@ -228,11 +232,11 @@ try {
     console.log(`  nothing done, 2 s:     longest gap ${idle.gap.toFixed(0)} ms`);
     console.log(
       `  [ Export .npd ]:      ${script.took.toFixed(0)} ms to the finished file ` +
-        `(${((script.bytes ?? 0) / 1e6).toFixed(1)} MB address), longest gap ${script.gap.toFixed(0)} ms`,
+        `(${script.address}), longest gap ${script.gap.toFixed(0)} ms`,
     );
     console.log(
       `  [ Export Strings ]:   ${out.took.toFixed(0)} ms to the finished file ` +
-        `(${((out.bytes ?? 0) / 1e6).toFixed(1)} MB address), longest gap ${out.gap.toFixed(0)} ms`,
+        `(${out.address}), longest gap ${out.gap.toFixed(0)} ms`,
     );
     console.log(
       `  [ Load Translation ]: ${into.took.toFixed(0)} ms from the pick to the translated line, ` +

@@ -30,33 +30,17 @@ export function exportAddress(text: string): string {
 /** How many characters exportAddressInSteps encodes between two pauses. */
 export const CHARACTERS_PER_STEP = 1 << 18;
 
-/**
- * exportAddress as steps: it pauses after every CHARACTERS_PER_STEP characters or so. The text
- * may come in pieces (each ending on a whole character), so that a long text made of many
- * small parts need never be put together first. A table goes out as "text/csv", so that no
- * engine gives its name a ".txt" of its own.
- */
-export function* exportAddressInSteps(
-  text: string | readonly string[],
-  mediaType: 'text/plain' | 'text/csv' = 'text/plain',
-): Steps<string> {
-  const parts = [`data:${mediaType};charset=utf-8,`];
-  const pieces = typeof text === 'string' ? [text] : text;
-  let sinceStep = 0;
-  for (const piece of pieces) {
-    let start = 0;
-    while (start < piece.length) {
-      if (sinceStep >= CHARACTERS_PER_STEP) {
-        yield;
-        sinceStep = 0;
-      }
-      let end = Math.min(start + CHARACTERS_PER_STEP - sinceStep, piece.length);
-      // A surrogate pair stays in one part, or each half would count as lone.
-      if (end < piece.length && isHighSurrogate(piece.charCodeAt(end - 1))) end++;
-      parts.push(encodeURIComponent(wellFormed(piece.slice(start, end))));
-      sinceStep += end - start;
-      start = end;
-    }
+/** exportAddress as steps: it pauses after every CHARACTERS_PER_STEP characters or so. */
+export function* exportAddressInSteps(text: string): Steps<string> {
+  const parts = ['data:text/plain;charset=utf-8,'];
+  let start = 0;
+  while (start < text.length) {
+    let end = Math.min(start + CHARACTERS_PER_STEP, text.length);
+    // A surrogate pair stays in one piece, or each half would count as lone.
+    if (end < text.length && end - 1 > start && isHighSurrogate(text.charCodeAt(end - 1))) end--;
+    parts.push(encodeURIComponent(wellFormed(text.slice(start, end))));
+    start = end;
+    if (start < text.length) yield;
   }
   return parts.join('');
 }

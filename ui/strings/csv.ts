@@ -27,33 +27,56 @@ export function unescapeCell(cell: string): string {
 /** How many rows are written between two pauses (a few milliseconds of work). */
 export const ROWS_PER_STEP = 512;
 
+const WRITE_OPTIONS = {
+  newline: LINE_END,
+  escapeFormulae: NEEDS_APOSTROPHE,
+  header: false,
+} as const;
+
+/**
+ * A CSV text made a batch of rows at a time, each batch handed to `toPiece` as soon as it is
+ * written: a download turns each into bytes at once, so the many small strings of a large
+ * table never live long (the collector clears them cheaply) and are never joined.
+ */
+export class CsvPieces<Piece> {
+  readonly pieces: Piece[] = [];
+  readonly #toPiece: (text: string) => Piece;
+
+  constructor(header: readonly string[], toPiece: (text: string) => Piece) {
+    this.#toPiece = toPiece;
+    this.pieces.push(
+      toPiece(`${BYTE_ORDER_MARK}${Papa.unparse([[...header]], WRITE_OPTIONS)}${LINE_END}`),
+    );
+  }
+
+  add(rows: string[][]): void {
+    if (rows.length > 0)
+      this.pieces.push(this.#toPiece(`${Papa.unparse(rows, WRITE_OPTIONS)}${LINE_END}`));
+  }
+}
+
 /** The rows as CSV text, header first, each row's cells made by `cellsOf`. */
 export function* writeCsvInSteps<Row>(
   header: readonly string[],
   rows: readonly Row[],
   cellsOf: (row: Row) => string[],
 ): Steps<string> {
-  return (yield* writeCsvPiecesInSteps(header, rows, cellsOf)).join('');
+  return (yield* writeCsvPiecesInSteps(header, rows, cellsOf, (text) => text)).join('');
 }
 
-/**
- * writeCsvInSteps in pieces of whole rows, not joined: a download encodes them one by one, and
- * joining a large table is one long piece of work of its own. Pauses after every ROWS_PER_STEP
- * rows.
- */
-export function* writeCsvPiecesInSteps<Row>(
+/** writeCsvInSteps in pieces (see CsvPieces); pauses after every ROWS_PER_STEP rows. */
+export function* writeCsvPiecesInSteps<Row, Piece>(
   header: readonly string[],
   rows: readonly Row[],
   cellsOf: (row: Row) => string[],
-): Steps<string[]> {
-  const options = { newline: LINE_END, escapeFormulae: NEEDS_APOSTROPHE, header: false } as const;
-  const pieces = [BYTE_ORDER_MARK, Papa.unparse([header as string[]], options), LINE_END];
+  toPiece: (text: string) => Piece,
+): Steps<Piece[]> {
+  const out = new CsvPieces(header, toPiece);
   for (let start = 0; start < rows.length; start += ROWS_PER_STEP) {
     yield;
-    const slice = rows.slice(start, start + ROWS_PER_STEP).map(cellsOf);
-    pieces.push(Papa.unparse(slice, options), LINE_END);
+    out.add(rows.slice(start, start + ROWS_PER_STEP).map(cellsOf));
   }
-  return pieces;
+  return out.pieces;
 }
 
 export interface CsvContent {

@@ -1,6 +1,6 @@
 import type { DialogueFile, DialogueNode } from '../document/model.ts';
 import type { Steps } from '../document/steps.ts';
-import { writeCsvPiecesInSteps } from './csv.ts';
+import { CsvPieces, ROWS_PER_STEP } from './csv.ts';
 import { npcSpeaker } from './speaker.ts';
 
 export const STRINGS_FILE_NAME = 'dialogue-strings.csv';
@@ -57,12 +57,22 @@ const NODES_PER_STEP = 512;
 
 /** The rows in the script's order: nodes in walk order, each node's line, then its responses. */
 export function* stringRowsInSteps(file: DialogueFile): Steps<StringRow[]> {
-  const leadIns = yield* firstLeadIns(file);
-  const speaker = npcSpeaker(file);
+  const rowsOf = yield* nodeRows(file);
   const rows: StringRow[] = [];
   let count = 0;
   for (const node of file.tree.values()) {
-    rows.push({
+    rows.push(...rowsOf(node));
+    if (++count % NODES_PER_STEP === 0) yield;
+  }
+  return rows;
+}
+
+/** What makes the rows of one node: the lead-ins of the whole script are worked out first. */
+function* nodeRows(file: DialogueFile): Steps<(node: DialogueNode) => StringRow[]> {
+  const leadIns = yield* firstLeadIns(file);
+  const speaker = npcSpeaker(file);
+  return (node) => [
+    {
       id: node.id,
       kind: 'line',
       speaker,
@@ -70,21 +80,17 @@ export function* stringRowsInSteps(file: DialogueFile): Steps<StringRow[]> {
       notes: node.notes,
       context: node.id === file.rootId ? '' : (leadIns.get(node.id) ?? ''),
       length: characterCount(node.line),
-    });
-    node.options.forEach((option, index) =>
-      rows.push({
-        id: responseStringId(node.id, index),
-        kind: 'response',
-        speaker: PLAYER_SPEAKER,
-        text: option.playertext,
-        notes: option.notes,
-        context: node.line,
-        length: characterCount(option.playertext),
-      }),
-    );
-    if (++count % NODES_PER_STEP === 0) yield;
-  }
-  return rows;
+    },
+    ...node.options.map((option, index): StringRow => ({
+      id: responseStringId(node.id, index),
+      kind: 'response',
+      speaker: PLAYER_SPEAKER,
+      text: option.playertext,
+      notes: option.notes,
+      context: node.line,
+      length: characterCount(option.playertext),
+    })),
+  ];
 }
 
 /** For each node, the player text of the first response (in script order) that leads to it. */
@@ -116,13 +122,30 @@ export function characterCount(text: string): number {
 
 /** The string table as the file "[ Export Strings ]" saves, translation column empty. */
 export function* stringTableInSteps(file: DialogueFile): Steps<string> {
-  return (yield* stringTablePiecesInSteps(file)).join('');
+  return (yield* stringTablePiecesInSteps(file, (text) => text)).join('');
 }
 
-/** stringTableInSteps in pieces of whole rows, for a download to encode one by one. */
-export function* stringTablePiecesInSteps(file: DialogueFile): Steps<string[]> {
-  const rows = yield* stringRowsInSteps(file);
-  return yield* writeCsvPiecesInSteps(STRING_COLUMNS, rows, cellsOf);
+/**
+ * The string table in pieces of whole rows, each made by `toPiece` as soon as it is written (see
+ * CsvPieces); no row outlives its batch.
+ */
+export function* stringTablePiecesInSteps<Piece>(
+  file: DialogueFile,
+  toPiece: (text: string) => Piece,
+): Steps<Piece[]> {
+  const rowsOf = yield* nodeRows(file);
+  const out = new CsvPieces(STRING_COLUMNS, toPiece);
+  let batch: string[][] = [];
+  for (const node of file.tree.values()) {
+    for (const row of rowsOf(node)) batch.push(cellsOf(row));
+    if (batch.length >= ROWS_PER_STEP) {
+      out.add(batch);
+      batch = [];
+      yield;
+    }
+  }
+  out.add(batch);
+  return out.pieces;
 }
 
 function cellsOf(row: StringRow): string[] {

@@ -1,3 +1,4 @@
+import { KeyedMap } from '../document/keyedMap.ts';
 import { setMetadataValue } from '../document/metadata.ts';
 import type { DialogueFile, DialogueNode } from '../document/model.ts';
 import type { Steps } from '../document/steps.ts';
@@ -102,7 +103,8 @@ export function* translateInSteps(
     }
     return row.translation;
   };
-  let tree = file.tree;
+  // One new map rather than a replacement per node: far less for the collector to clear away.
+  const tree = KeyedMap.builder<DialogueNode>();
   count = 0;
   for (const node of file.tree.values()) {
     if (++count % ITEMS_PER_STEP === 0) yield;
@@ -119,11 +121,11 @@ export function* translateInSteps(
       changed = true;
       return { ...option, playertext: text };
     });
-    if (changed) tree = tree.set(node.id, { ...node, line, options } satisfies DialogueNode);
+    tree.set(node.id, changed ? { ...node, line, options } : node);
   }
   return {
     ok: true,
-    file: setMetadataValue({ ...file, tree }, LANGUAGE_KEY, language),
+    file: setMetadataValue({ ...file, tree: tree.build() }, LANGUAGE_KEY, language),
     report: { unknownIds, untranslated, changedTexts, repeatedIds },
   };
 }

@@ -66,17 +66,19 @@ function wordCounter(): (text: string) => number {
 
 /** The voice script as the file "[ Export Voice Script ]" saves. */
 export function* voiceScriptInSteps(file: DialogueFile): Steps<string> {
-  return (yield* voiceScriptPiecesInSteps(file)).join('');
+  return (yield* voiceScriptPiecesInSteps(file, (text) => text)).join('');
 }
 
-/** voiceScriptInSteps in pieces of whole rows, for a download to encode one by one. */
-export function* voiceScriptPiecesInSteps(file: DialogueFile): Steps<string[]> {
+/** voiceScriptInSteps in pieces of whole rows, each made by `toPiece` (see CsvPieces). */
+export function* voiceScriptPiecesInSteps<Piece>(
+  file: DialogueFile,
+  toPiece: (text: string) => Piece,
+): Steps<Piece[]> {
   const rows = yield* voiceRowsInSteps(file);
-  return yield* writeCsvPiecesInSteps(VOICE_COLUMNS, rows, (row) => [
-    row.file,
-    row.speaker,
-    row.line,
-    row.direction,
-    String(row.words),
-  ]);
+  return yield* writeCsvPiecesInSteps(
+    VOICE_COLUMNS,
+    rows,
+    (row) => [row.file, row.speaker, row.line, row.direction, String(row.words)],
+    toPiece,
+  );
 }

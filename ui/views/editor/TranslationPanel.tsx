@@ -11,7 +11,7 @@ import {
   translationReportText,
   voiceScriptPiecesInSteps,
 } from '../../strings/index.ts';
-import { downloadText } from '../shell/downloadDialogue.ts';
+import { downloadTable, tableBytes } from '../shell/downloadDialogue.ts';
 import { showPageNotice } from '../shell/pageNotice.ts';
 import { useDialogueFilePicker, type PickedText } from '../shell/useDialogueFilePicker.ts';
 import './translationPanel.css';
@@ -102,11 +102,9 @@ export function TranslationPanel({ file, onTranslated }: Props) {
           type="button"
           className="toolbar-button"
           onClick={() =>
-            void downloadText(
-              stringTablePiecesInSteps(file),
+            void downloadTable(
+              stringTablePiecesInSteps(file, tableBytes),
               STRINGS_FILE_NAME,
-              'text/csv',
-              null,
               SLICES,
             )
           }
@@ -117,13 +115,7 @@ export function TranslationPanel({ file, onTranslated }: Props) {
           type="button"
           className="toolbar-button"
           onClick={() =>
-            void downloadText(
-              voiceScriptPiecesInSteps(file),
-              VOICE_FILE_NAME,
-              'text/csv',
-              null,
-              SLICES,
-            )
+            void downloadTable(voiceScriptPiecesInSteps(file, tableBytes), VOICE_FILE_NAME, SLICES)
           }
         >
           [ Export Voice Script ]
