@@ -206,7 +206,19 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
   await app.run('window.kvxStrings.mark();');
   await pause(1000);
   const into = await app.run<Figures>('return window.kvxStrings.end();');
-  return { idle, script, out, into };
+  // The same script opened again as a load opens it, as the floor of the translation's figure.
+  await pause(1000);
+  await app.run('window.kvxStrings.begin();');
+  await app.pick(TOOLBAR_PICKER, scriptPath);
+  await waitUntil(
+    app,
+    `document.querySelector('#line')?.value.startsWith('Line 0') === true`,
+    'the script opened again',
+  );
+  await app.run('window.kvxStrings.mark();');
+  await pause(1000);
+  const load = await app.run<Figures>('return window.kvxStrings.end();');
+  return { idle, script, out, into, load };
 }
 
 const file = benchDocument(SIZE);
@@ -223,7 +235,7 @@ const folder = await mkdtemp(join(tmpdir(), 'kvx-strings-'));
 try {
   const app = target === 'chromium' ? await startChromium() : await startWindow();
   try {
-    const { idle, script, out, into } = await runInPage(app, folder, file, table);
+    const { idle, script, out, into, load } = await runInPage(app, folder, file, table);
     console.log(
       target === 'chromium'
         ? 'Headless Chromium, 800 x 600'
@@ -241,6 +253,10 @@ try {
     console.log(
       `  [ Load Translation ]: ${into.took.toFixed(0)} ms from the pick to the translated line, ` +
         `longest gap ${into.gap.toFixed(0)} ms`,
+    );
+    console.log(
+      `  [ Load .npd ]:        ${load.took.toFixed(0)} ms from the pick to the root line, ` +
+        `longest gap ${load.gap.toFixed(0)} ms`,
     );
     console.log(
       '  longest gap: the longest time without a frame or a 5 ms timer, from the action to 1 s after it was done',
