@@ -26,7 +26,7 @@ export default tseslint.config(
     rules: reactHooks.configs.recommended.rules,
   },
   {
-    // Pure logic (the .ts modules of document, flow, playtest, ai, recovery, strings and the application state) never touches React, the DOM tree of the views, or a view module.
+    // Pure logic (the .ts modules of document, flow, playtest, ai, recovery, strings, the application state and the script tool) never touches React, the DOM tree of the views, or a view module.
     files: [
       'ui/document/**/*.ts',
       'ui/flow/**/*.ts',
@@ -35,6 +35,7 @@ export default tseslint.config(
       'ui/recovery/**/*.ts',
       'ui/views/state/**/*.ts',
       'ui/strings/**/*.ts',
+      'ui/cli/**/*.ts',
     ],
     ignores: ['ui/**/*.test.ts'],
     rules: {

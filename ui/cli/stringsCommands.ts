@@ -3,7 +3,6 @@
 import { parseArgs } from 'node:util';
 import {
   decodeFileBytes,
-  parseDialogueScript,
   runSteps,
   writeDialogueScript,
   type DialogueFile,
@@ -15,7 +14,9 @@ import {
   translationReportText,
   voiceScriptInSteps,
 } from '../strings/index.ts';
+import { usageError } from './args.ts';
 import { EXIT_FAILED, EXIT_FOUND, EXIT_OK, type Command, type CommandIo } from './command.ts';
+import { messageOf, readScript } from './readScript.ts';
 
 class UsageError extends Error {}
 
@@ -40,12 +41,9 @@ function parse(args: readonly string[], positionals: number, withLanguage = fals
 }
 
 async function readDialogue(path: string, io: CommandIo): Promise<DialogueFile> {
-  const text = decodeFileBytes(await io.readFile(path));
-  try {
-    return parseDialogueScript(text, { warn: (message) => io.stderr(`${path}: ${message}\n`) });
-  } catch (error) {
-    throw new Error(`${path}: ${(error as Error).message}`, { cause: error });
-  }
+  const read = await readScript(path, io);
+  if (!read.ok) throw new Error(read.message);
+  return read.file;
 }
 
 /** A command whose usage faults and unreadable files end in a message and EXIT_FAILED. */
@@ -63,9 +61,10 @@ function command(
       try {
         return await work(args, io);
       } catch (error) {
-        const message = (error as Error).message;
-        const help = error instanceof UsageError ? `\nusage: kvx-npd ${usage}` : '';
-        io.stderr(`kvx-npd ${name}: ${message}${help}\n`);
+        const message = messageOf(error);
+        io.stderr(
+          error instanceof UsageError ? usageError(name, usage, message) : `kvx-npd: ${message}\n`,
+        );
         return EXIT_FAILED;
       }
     },

@@ -6,6 +6,8 @@ import {
   type DialogueFile,
 } from '../../document/index.ts';
 import { DetailsForm } from './DetailsForm.tsx';
+import { ProblemsPanel } from './ProblemsPanel.tsx';
+import { ScriptFigures } from './ScriptFigures.tsx';
 import { TranslationPanel } from './TranslationPanel.tsx';
 import './sidebar.css';
 
@@ -13,6 +15,8 @@ interface Props {
   file: DialogueFile;
   /** Sets the speaker and the place; absent, the sidebar offers no details form. */
   onSaveDetails?: (details: DialogueDetails) => void;
+  /** Makes a node current; absent, the sidebar lists no problems. */
+  onGoToNode?: (nodeId: string) => void;
   /** Opens a translated dialogue; absent, the sidebar offers no translation group. */
   onTranslated?: (file: DialogueFile) => void;
 }
@@ -25,7 +29,7 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails, onTranslated }: Props) {
+export function StatsSidebar({ file, onSaveDetails, onGoToNode, onTranslated }: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -66,6 +70,8 @@ export function StatsSidebar({ file, onSaveDetails, onTranslated }: Props) {
           )}
         </div>
       )}
+      {onGoToNode !== undefined && <ProblemsPanel file={file} onGoToNode={onGoToNode} />}
+      <ScriptFigures file={file} />
       {onTranslated !== undefined && <TranslationPanel file={file} onTranslated={onTranslated} />}
       <div className="eotm-content">
         <hr />
