@@ -94,10 +94,11 @@ export function App() {
     (from: string, to: string) => dispatch({ type: 'renameNode', from, to }),
     [],
   );
-  // A translation opens as a load does (the recovery copy stays: the result is in no file yet).
+  // A translation opens as a load does, but no file holds it yet: it is at stake, and the
+  // recovery copy stays.
   const onTranslated = useCallback((translated: DialogueFile) => {
     lastOpen.current++;
-    dispatch({ type: 'imported', file: translated });
+    dispatch({ type: 'imported', file: translated, inNoFile: true });
   }, []);
   const onSaveDetails = useCallback(
     (details: DialogueDetails) => dispatch({ type: 'updateDetails', details }),
