@@ -49,6 +49,12 @@ export interface AppState {
   readonly exportedFile?: DialogueFile | null | undefined;
 }
 
+/** The field a keystroke went into, and when (milliseconds of any steady clock). */
+export interface TypingBurst {
+  readonly field: string;
+  readonly at: number;
+}
+
 /** A new value, or a function of the latest one (so late results never undo edits). */
 export type Update<T> = T | ((previous: T) => T);
 
@@ -74,7 +80,12 @@ export type AppAction =
   | { readonly type: 'cancelTest' }
   | { readonly type: 'exitTest' }
   | { readonly type: 'nodeClick'; readonly nodeId: string }
-  | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
+  | {
+      readonly type: 'setFile';
+      readonly update: Update<DialogueFile>;
+      /** Set for a keystroke in a text field: the undo history groups a burst into one step. */
+      readonly typing?: TypingBurst;
+    }
   | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
   | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
   | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
