@@ -154,6 +154,11 @@ test('a stale table names exactly the missing row, the unknown id and the change
   await expect(status(page)).toHaveText(STALE_REPORT);
   expect(await notices(page)).toEqual([{ text: STALE_REPORT, tone: 'error' }]);
   await expect(npcLine(page)).toHaveValue('Halte !');
+  // One undo step takes the whole translation back.
+  await page.getByRole('button', { name: 'Undo', exact: true }).click();
+  await expect(npcLine(page)).toHaveValue('Halt, stranger.');
+  await page.getByRole('button', { name: 'Redo', exact: true }).click();
+  await expect(npcLine(page)).toHaveValue('Halte !');
   // No file holds the translated dialogue yet: closing the window asks first.
   const asks = await page.evaluate(() => {
     const ask = (window as unknown as Record<string, unknown>).kvxCloseRequested;
