@@ -26,13 +26,14 @@ export default tseslint.config(
     rules: reactHooks.configs.recommended.rules,
   },
   {
-    // Pure logic (the .ts modules of document, playtest, ai, recovery, the application state and the script tool; flow's below) never touches React, the DOM tree of the views, or a view module.
+    // Pure logic (the .ts modules of document, playtest, ai, recovery, strings, the application state and the script tool; flow's below) never touches React, the DOM tree of the views, or a view module.
     files: [
       'ui/document/**/*.ts',
       'ui/playtest/**/*.ts',
       'ui/ai/**/*.ts',
       'ui/recovery/**/*.ts',
       'ui/views/state/**/*.ts',
+      'ui/strings/**/*.ts',
       'ui/cli/**/*.ts',
     ],
     ignores: ['ui/**/*.test.ts'],

@@ -242,7 +242,10 @@ async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
         requestAnimationFrame(look);
       };
       requestAnimationFrame(look);
-      const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+      // The toolbar's picker (the sidebar's translation group has one for string tables).
+      const input = document.querySelector<HTMLInputElement>(
+        'input[type="file"]:not(.sidebar input)',
+      )!;
       const arrayBuffer = Blob.prototype.arrayBuffer;
       Blob.prototype.arrayBuffer = function (this: Blob) {
         Blob.prototype.arrayBuffer = arrayBuffer;
@@ -259,7 +262,7 @@ async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
     },
     [`Node: ${first.rootId}`, second] as const,
   );
-  await page.locator('input[type="file"]').setInputFiles({
+  await page.locator('input[type="file"]:not(.sidebar input)').setInputFiles({
     name: 'first.npd',
     mimeType: 'text/plain',
     buffer: Buffer.from(writeDialogueScript(first), 'utf-8'),

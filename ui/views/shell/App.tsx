@@ -56,6 +56,7 @@ export function App() {
     onNodeClick,
     onRenameNode,
     onSaveDetails,
+    onTranslated,
     onUndo,
     onRedo,
   } = useAppHandlers(dispatch);
@@ -152,7 +153,12 @@ export function App() {
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} onSaveDetails={onSaveDetails} onGoToNode={onNodeClick} />
+              <StatsSidebar
+                file={file}
+                onSaveDetails={onSaveDetails}
+                onGoToNode={onNodeClick}
+                onTranslated={onTranslated}
+              />
             </>
           )}
           {view === 'test_setup' && (

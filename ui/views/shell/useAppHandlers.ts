@@ -65,6 +65,12 @@ export function useAppHandlers(dispatch: Dispatch<UndoableAction>) {
             }
           });
       },
+      // A translation opens as a load does, but no file holds it yet: it is at stake, and the
+      // recovery copy stays.
+      onTranslated: (translated: DialogueFile) => {
+        lastOpen.current++;
+        dispatch({ type: 'imported', file: translated, inNoFile: true });
+      },
       onMainMenu: () => dispatch({ type: 'setView', view: 'front_page' }),
       onResume: () => dispatch({ type: 'resume' }),
       onTest: () => dispatch({ type: 'test' }),

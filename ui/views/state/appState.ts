@@ -60,7 +60,12 @@ export type Update<T> = T | ((previous: T) => T);
 
 export type AppAction =
   | { readonly type: 'new' }
-  | { readonly type: 'imported'; readonly file: DialogueFile }
+  | {
+      readonly type: 'imported';
+      readonly file: DialogueFile;
+      /** Opened as a load opens a file, though no file holds it (a translation): at stake. */
+      readonly inNoFile?: boolean;
+    }
   | { readonly type: 'importFailed'; readonly message: string }
   | { readonly type: 'setView'; readonly view: ViewId }
   | { readonly type: 'resume' }
@@ -180,7 +185,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return {
         ...state,
         file: action.file,
-        exportedFile: action.file,
+        exportedFile: action.inNoFile === true ? null : action.file,
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
