@@ -4,9 +4,12 @@
 import { resolve } from 'node:path';
 import { build, type Rolldown } from 'vite';
 
-/** The script that installs `window.kvxReader.readerMs(shape, size, rounds)` in a page. */
-export function readerProbeScript(): Promise<string> {
-  return pageScript('bench/readerPage.ts', 'kvxReader');
+/**
+ * The script that adds the reader's probe to a page (bench/readerPage.ts): a file picked into
+ * its input is read once, timed by phase, then `warmRounds` times more.
+ */
+export async function readerProbeScript(warmRounds: number): Promise<string> {
+  return `${await pageScript('bench/readerPage.ts', 'kvxReader')}\nkvxReader.install(${warmRounds});`;
 }
 
 /** The module `entry` as a classic script that sets `window[name]` to its exports. */
