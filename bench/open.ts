@@ -18,10 +18,12 @@
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/open.ts [chromium|webkit|both]
-// Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated):
-//   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro;after=dist:build-automation/kvx-novaro'
+// Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated,
+// optionally :a source tree whose reader the first read is taken with, this one's by default):
+//   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro:/tmp/old;after=dist:build-automation/kvx-novaro'
 // KVX_OPEN_SIZES (default 20000,50000,100000; sizes above 20,000 are reported, not held),
-// KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1), KVX_OPEN_ACTIONS=0 leaves out the actions
+// KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1; the table then gives medians),
+// KVX_OPEN_REPORTED_ROUNDS (rounds for the sizes reported only; KVX_OPEN_ROUNDS), KVX_OPEN_ACTIONS=0 leaves out the actions
 // (taken on the branching chains of KVX_OPEN_ACTION_SIZE, default 20000), KVX_OPEN_LATENCY=0
 // the typing and clicks (taken at KVX_OPEN_LATENCY_SIZES, default 20000, and on one node).
 import { chromium, type Browser, type Page } from '@playwright/test';
@@ -45,6 +47,7 @@ const env = process.env;
 const SIZES = (env.KVX_OPEN_SIZES ?? '20000,50000,100000').split(',').map(Number);
 const SHAPES = (env.KVX_OPEN_SHAPES?.split(',') ?? DOCUMENT_SHAPES) as DocumentShape[];
 const ROUNDS = Number(env.KVX_OPEN_ROUNDS ?? 1);
+const REPORTED_ROUNDS = Math.min(ROUNDS, Number(env.KVX_OPEN_REPORTED_ROUNDS ?? ROUNDS));
 const WITH_ACTIONS = env.KVX_OPEN_ACTIONS !== '0';
 const WITH_LATENCY = env.KVX_OPEN_LATENCY !== '0';
 const LATENCY_SIZES = (env.KVX_OPEN_LATENCY_SIZES ?? '20000').split(',').map(Number);
@@ -65,13 +68,15 @@ interface Variant {
   label: string;
   dist: string;
   binary: string;
+  /** The tree holding bench/readerPage.ts and the reader it measures. */
+  source: string;
 }
 const variants: Variant[] = (env.KVX_OPEN_VARIANTS ?? 'current=dist:build-automation/kvx-novaro')
   .split(';')
   .map((item) => {
     const [label, paths] = item.split('=') as [string, string];
-    const [dist, binary] = paths.split(':') as [string, string];
-    return { label, dist: resolve(dist), binary: resolve(binary) };
+    const [dist, binary, source = '.'] = paths.split(':') as [string, string, string?];
+    return { label, dist: resolve(dist), binary: resolve(binary), source: resolve(source) };
   });
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
@@ -376,7 +381,10 @@ async function main() {
   const docs = await makeDocs();
   const rows: Row[] = [];
   const actions: { variant: string; engine: string; gaps: Record<string, number> }[] = [];
-  const readerProbe = await readerProbeScript(WARM_ROUNDS);
+  const readerProbes = new Map<Variant, string>();
+  for (const variant of variants) {
+    readerProbes.set(variant, await readerProbeScript(WARM_ROUNDS, variant.source));
+  }
   const browser = engines.includes('chromium')
     ? await chromium.launch({
         executablePath: '/usr/bin/chromium',
@@ -388,6 +396,7 @@ async function main() {
       for (const engine of engines) {
         for (const variant of variants) {
           for (const doc of [docs.small, ...docs.large]) {
+            if (doc.size > HELD_UP_TO && round >= REPORTED_ROUNDS) continue;
             // A fresh page for every document, so memory and leftovers are its own.
             const start = () =>
               engine === 'chromium'
@@ -423,7 +432,10 @@ async function main() {
             }
             // In a page of its own, once the other is gone (closing a window ends every
             // process the bench started): in the page of the open the large heap slows it down.
-            rows.push({ ...row, reader: await readerTime(await start(), readerProbe, doc) });
+            rows.push({
+              ...row,
+              reader: await readerTime(await start(), readerProbes.get(variant)!, doc),
+            });
             printRow(rows, rows.at(-1)!);
           }
         }
@@ -432,7 +444,52 @@ async function main() {
   } finally {
     await browser?.close();
   }
-  printTables(rows, actions);
+  printTables(ROUNDS > 1 ? mediansOverRounds(rows) : rows, actions);
+}
+
+/** Middle values, for figures taken over several rounds. */
+function middle(values: (number | null)[]): number | null {
+  const taken = values.filter((value): value is number => value !== null && !Number.isNaN(value));
+  return taken.length === 0 ? null : median(taken);
+}
+
+/** One row per variant, engine and document: the median of each figure over the rounds. */
+function mediansOverRounds(rows: Row[]): Row[] {
+  const groups = new Map<string, Row[]>();
+  for (const row of rows) {
+    const key = `${row.variant}\n${row.engine}\n${row.doc.name}`;
+    groups.set(key, [...(groups.get(key) ?? []), row]);
+  }
+  return [...groups.values()].map((group) => {
+    const of = (pick: (row: Row) => number | null) => middle(group.map(pick));
+    const readers = group.map((row) => row.reader).filter((r) => r !== null);
+    const phase = (pick: (r: ReaderFigures) => number) => middle(readers.map(pick)) ?? NaN;
+    return {
+      ...group[0]!,
+      round: 0,
+      open: {
+        editor: of((row) => row.open.editor),
+        complete: of((row) => row.open.complete),
+        keyFrame: of((row) => row.open.keyFrame),
+        gap: of((row) => row.open.gap) ?? NaN,
+        keyDuringBuild: group.some((row) => row.open.keyDuringBuild === true),
+      },
+      key: of((row) => row.key),
+      click: of((row) => row.click),
+      memory: of((row) => row.memory),
+      reader:
+        readers.length === 0
+          ? null
+          : {
+              bytes: phase((r) => r.bytes),
+              decode: phase((r) => r.decode),
+              lines: phase((r) => r.lines),
+              document: phase((r) => r.document),
+              first: phase((r) => r.first),
+              warm: phase((r) => r.warm),
+            },
+    };
+  });
 }
 
 const fixed = (value: number | null | undefined, digits = 0) =>
@@ -497,7 +554,8 @@ function printTables(
 ) {
   console.log('');
   console.log(
-    'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round;\n' +
+    (ROUNDS > 1 ? `medians of ${ROUNDS} rounds; ` : '') +
+      'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round;\n' +
       'Chromium shows the page exactly as shipped (scanline layer and blur included), the real window (webkit) with its moving scanlines hidden',
   );
   console.log(
