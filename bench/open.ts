@@ -554,7 +554,9 @@ function printTables(
 ) {
   console.log('');
   console.log(
-    (ROUNDS > 1 ? `medians of ${ROUNDS} rounds; ` : '') +
+    (ROUNDS > 1
+      ? `medians of ${ROUNDS} rounds (sizes above ${HELD_UP_TO}: of ${REPORTED_ROUNDS}); `
+      : '') +
       'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round;\n' +
       'Chromium shows the page exactly as shipped (scanline layer and blur included), the real window (webkit) with its moving scanlines hidden',
   );
