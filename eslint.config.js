@@ -26,13 +26,14 @@ export default tseslint.config(
     rules: reactHooks.configs.recommended.rules,
   },
   {
-    // Pure logic (the .ts modules of document, flow, playtest, ai and recovery) never touches React, the DOM tree of the views, or a view module.
+    // Pure logic (the .ts modules of document, flow, playtest, ai, recovery and the application state) never touches React, the DOM tree of the views, or a view module.
     files: [
       'ui/document/**/*.ts',
       'ui/flow/**/*.ts',
       'ui/playtest/**/*.ts',
       'ui/ai/**/*.ts',
       'ui/recovery/**/*.ts',
+      'ui/views/state/**/*.ts',
     ],
     ignores: ['ui/**/*.test.ts'],
     rules: {

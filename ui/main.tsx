@@ -1,9 +1,9 @@
-import './views/theme.css';
+import './views/shell/theme.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { GenerativeServiceClient, readApiKey } from './ai/index.ts';
-import { App } from './views/App.tsx';
-import { ServiceClientContext } from './views/ServiceClientContext.ts';
+import { App } from './views/shell/App.tsx';
+import { ServiceClientContext } from './views/shell/ServiceClientContext.ts';
 
 const rootElement = document.getElementById('root');
 if (rootElement === null) throw new Error('Could not find root element to mount to');

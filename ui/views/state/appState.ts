@@ -1,0 +1,196 @@
+import {
+  DEFAULT_DIALOGUE,
+  newDefaultDialogue,
+  nodeNameProblem,
+  renameInHistory,
+  renameNode,
+  updateDetails,
+  writeDialogueScript,
+  type DialogueDetails,
+  type DialogueFile,
+} from '../../document/index.ts';
+import type { ViewId } from './viewIds.ts';
+
+/** Everything the page remembers; replaced as a whole on every change. */
+export interface AppState {
+  readonly file: DialogueFile;
+  readonly view: ViewId;
+  /** The node path; its last element is the current node. Never empty. */
+  readonly history: readonly string[];
+  readonly importError: string | null;
+  /** The document as it stood when a test was set up. */
+  readonly testSnapshot: DialogueFile | null;
+  /**
+   * Counts the documents opened in the editor (New and good imports), so views can start afresh
+   * for each. Never goes back: once above zero the front page offers the way back to the
+   * document in hand, also after a failed load.
+   */
+  readonly opened: number;
+  /**
+   * Set when the page was loaded again after a fault: whether the dialogue then in hand came
+   * back. Cleared once the writer opens or resumes a document. Absent on a normal start.
+   */
+  readonly recovery?: 'recovered' | 'lost' | undefined;
+  /**
+   * The document as it stood when nothing in it was at stake: at New, at a load, at the last
+   * export the host reported written. Null when no export holds what is in hand (a dialogue
+   * that came back from a fault). Absent until a document is opened.
+   */
+  readonly exportedFile?: DialogueFile | null | undefined;
+}
+
+/** A new value, or a function of the latest one (so late results never undo edits). */
+export type Update<T> = T | ((previous: T) => T);
+
+export type AppAction =
+  | { readonly type: 'new' }
+  | { readonly type: 'imported'; readonly file: DialogueFile }
+  | { readonly type: 'importFailed'; readonly message: string }
+  | { readonly type: 'setView'; readonly view: ViewId }
+  | { readonly type: 'resume' }
+  | {
+      readonly type: 'recovered';
+      readonly file: DialogueFile;
+      readonly history: readonly string[];
+    }
+  | { readonly type: 'recoveryLost' }
+  | { readonly type: 'test' }
+  | { readonly type: 'startTest'; readonly nodeId: string }
+  | { readonly type: 'cancelTest' }
+  | { readonly type: 'exitTest' }
+  | { readonly type: 'nodeClick'; readonly nodeId: string }
+  | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
+  | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
+  | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
+  | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
+  /** The host wrote `file` (the document as it was when its export began). */
+  | { readonly type: 'exported'; readonly file: DialogueFile };
+
+export const INITIAL_APP_STATE: AppState = {
+  file: DEFAULT_DIALOGUE,
+  view: 'front_page',
+  history: ['root'],
+  importError: null,
+  testSnapshot: null,
+  opened: 0,
+};
+
+const UNKNOWN_IMPORT_FAILURE = 'An unknown error occurred during import.';
+
+/** The line the front page shows after a failed import. */
+export function importErrorMessage(failure: unknown): string {
+  const message = (failure as { message?: unknown } | null | undefined)?.message;
+  const reason = typeof message === 'string' && message !== '' ? message : UNKNOWN_IMPORT_FAILURE;
+  return `Failed to parse .npd file: ${reason}`;
+}
+
+/** Whether closing now would lose changes that no export has written. */
+export function hasUnexportedWork(state: AppState): boolean {
+  return state.exportedFile !== undefined && state.file !== state.exportedFile;
+}
+
+/**
+ * The baseline of a dialogue that came back from a fault: the writer never exported it (the
+ * copy does not say whether an export held it), so it is at stake unless it is the untouched
+ * default document. Comparing the written scripts is cheap here: a one-node document.
+ */
+function recoveredBaseline(file: DialogueFile): DialogueFile | null {
+  if (file.tree.size !== DEFAULT_DIALOGUE.tree.size) return null;
+  return writeDialogueScript(file) === writeDialogueScript(DEFAULT_DIALOGUE) ? file : null;
+}
+
+function apply<T>(update: Update<T>, previous: T): T {
+  return typeof update === 'function' ? (update as (previous: T) => T)(previous) : update;
+}
+
+/** Copies `state` with `changes`, or returns `state` itself when nothing differs. */
+function change(state: AppState, changes: Partial<AppState>): AppState {
+  const keys = Object.keys(changes) as (keyof AppState)[];
+  if (keys.every((key) => state[key] === changes[key])) return state;
+  return { ...state, ...changes };
+}
+
+/** Every handler of the root view, applied to the latest state. */
+export function appReducer(state: AppState, action: AppAction): AppState {
+  switch (action.type) {
+    case 'new': {
+      const file = newDefaultDialogue();
+      return {
+        ...state,
+        file,
+        exportedFile: file,
+        history: ['root'],
+        importError: null,
+        view: 'editor',
+        opened: state.opened + 1,
+        recovery: undefined,
+      };
+    }
+    case 'imported':
+      return {
+        ...state,
+        file: action.file,
+        exportedFile: action.file,
+        history: [action.file.rootId],
+        importError: null,
+        view: 'editor',
+        opened: state.opened + 1,
+        recovery: undefined,
+      };
+    case 'importFailed':
+      return change(state, { importError: action.message, view: 'front_page' });
+    case 'setView':
+      return change(state, { view: action.view });
+    case 'resume':
+      // Before anything was opened the held document is only the untouched default.
+      return state.opened > 0 ? change(state, { view: 'editor', recovery: undefined }) : state;
+    // The dialogue in hand before a fault comes back as the document held, ready to resume;
+    // unless the writer has opened another meanwhile.
+    case 'recovered':
+      if (state.opened > 0) return state;
+      return {
+        ...state,
+        file: action.file,
+        exportedFile: recoveredBaseline(action.file),
+        history: action.history,
+        opened: 1,
+        recovery: 'recovered',
+      };
+    case 'recoveryLost':
+      return state.opened > 0 ? state : change(state, { recovery: 'lost' });
+    case 'test':
+      return change(state, { testSnapshot: state.file, view: 'test_setup' });
+    case 'startTest':
+      return {
+        ...state,
+        file: state.testSnapshot ?? state.file,
+        history: [action.nodeId],
+        testSnapshot: null,
+        view: 'player_view',
+      };
+    case 'cancelTest':
+      return change(state, { testSnapshot: null, view: 'editor' });
+    case 'exitTest':
+      return change(state, { view: 'editor' });
+    case 'nodeClick':
+      return { ...state, history: [...state.history, action.nodeId] };
+    case 'setFile':
+      return change(state, { file: apply(action.update, state.file) });
+    case 'setHistory':
+      return change(state, { history: apply(action.update, state.history) });
+    case 'renameNode':
+      // The view checked the name against the document it showed; a name refused by the
+      // latest one changes nothing.
+      if (nodeNameProblem(state.file, action.from, action.to) !== null) return state;
+      return change(state, {
+        file: renameNode(state.file, action.from, action.to),
+        history: renameInHistory(state.history, action.from, action.to),
+      });
+    case 'updateDetails':
+      return change(state, { file: updateDetails(state.file, action.details) });
+    case 'exported':
+      // A late report of an older export must not put at stake a document that is not.
+      if (!hasUnexportedWork(state)) return state;
+      return change(state, { exportedFile: action.file });
+  }
+}
