@@ -60,32 +60,43 @@ test.describe('problems', () => {
     }
   });
 
-  test('the chart marks exactly the drawn nodes the list names, for screen readers too', async ({
+  test('while the list is open, the chart marks exactly the drawn nodes it names, for screen readers too', async ({
     page,
   }) => {
     await loadEveryProblem(page);
     const boxes = page.locator('.visualizer-wrapper g.flow-node');
     await expect(boxes.first()).toBeVisible();
+    // Closed, the chart looks as it always did.
+    await expect(page.locator('.visualizer-wrapper g.flow-problem')).toHaveCount(0);
+    await expect(page.locator('.visualizer-wrapper [aria-description]')).toHaveCount(0);
+    await toggle(page).click();
+    await expect(page.locator('.visualizer-wrapper g.flow-problem')).not.toHaveCount(0);
     const marked = await boxes.evaluateAll((all) =>
       all
-        .map((box) => box.getAttribute('aria-label') ?? '')
-        .filter((label) => label.endsWith(', has problems'))
-        .map((label) => label.replace(/^.* ID: /, '').replace(/, has problems$/, ''))
+        .filter((box) => box.getAttribute('aria-description') === 'has problems')
+        .map((box) => (box.getAttribute('aria-label') ?? '').replace(/^.* ID: /, ''))
         .sort(),
     );
     // The chart draws what the root reaches: an unreachable node has no box to mark.
     const drawn = EXPECTED.filter(([, kind]) => kind !== 'Unreachable').map(([node]) => node);
     expect(marked).toEqual([...new Set(drawn)].sort());
-    // Their outlines are in the error colour; the others' are not.
-    const strokes = await boxes.evaluateAll((all) =>
-      all.map((box) => [
-        box.getAttribute('aria-label')!.endsWith(', has problems'),
-        getComputedStyle(box.querySelector('.node-rect')!).stroke,
-      ]),
-    );
-    for (const [hasProblems, stroke] of strokes) {
-      expect(stroke === 'rgb(244, 67, 54)').toBe(hasProblems);
-    }
+    // Their outlines are in the error colour, the others' are not; the current box keeps its
+    // own. The outlines fade over a fifth of a second.
+    const outlines = () =>
+      boxes.evaluateAll((all) =>
+        all
+          .filter((box) => box.getAttribute('aria-current') !== 'true')
+          .map((box) => [
+            box.getAttribute('aria-description') === 'has problems',
+            getComputedStyle(box.querySelector('.node-rect')!).stroke === 'rgb(244, 67, 54)',
+          ]),
+      );
+    await expect
+      .poll(async () => (await outlines()).every(([hasProblems, red]) => hasProblems === red))
+      .toBe(true);
+    expect((await outlines()).some(([hasProblems]) => hasProblems)).toBe(true);
+    await toggle(page).click();
+    await expect(page.locator('.visualizer-wrapper g.flow-problem')).toHaveCount(0);
   });
 
   test('a large script is checked after the editor shows it, and an edit then counts at once', async ({

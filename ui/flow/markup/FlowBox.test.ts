@@ -23,14 +23,16 @@ const box = (problem?: boolean) =>
   );
 
 describe('a box with problems', () => {
-  test('is marked for the style sheet and says so in its name', () => {
+  test('is marked for the style sheet and says so in its description, its name kept', () => {
     expect(box(true)).toContain('class="flow-node flow-problem"');
-    expect(box(true)).toContain('aria-label="Guard Halt. ID: gate, has problems"');
+    expect(box(true)).toContain('aria-label="Guard Halt. ID: gate"');
+    expect(box(true)).toContain('aria-description="has problems"');
   });
 
   test('without the mark, the box is as it always was', () => {
     expect(box()).toContain('class="flow-node"');
     expect(box()).toContain('aria-label="Guard Halt. ID: gate"');
+    expect(box()).not.toContain('aria-description');
     expect(box(false)).toBe(box());
   });
 });

@@ -3,7 +3,11 @@ import { boxRectAt, linePreview } from '../model/flowGeometry.ts';
 
 const TEXT_INSET = 8;
 /** What a box with problems adds to its name. */
-export const PROBLEM_NOTE = ', has problems';
+/**
+ * What a box with problems tells screen readers, as its description: its name stays the box's
+ * own text, which speech input and the page's other parts name it by.
+ */
+export const PROBLEM_NOTE = 'has problems';
 
 interface Props {
   id: string;
@@ -14,7 +18,7 @@ interface Props {
   /** False where the chart's scale makes the texts too small to see: then they are not built. */
   textShown: boolean;
   current: boolean;
-  /** The node has problems: its outline is in the error colour, and its name says so. */
+  /** The node has problems: its outline is in the error colour, and its description says so. */
   problem?: boolean;
   onNodeClick: (nodeId: string) => void;
   /** Told when the box takes the keyboard's focus, so the chart's arrow keys go on from it. */
@@ -59,7 +63,8 @@ export const FlowBox = memo(function FlowBox({
       role="button"
       // The box's own text, so speech input can name it by what it shows; it also stands in
       // when the chart is too small to draw the texts.
-      aria-label={`${speaker} ${preview} ID: ${id}${problem ? PROBLEM_NOTE : ''}`}
+      aria-label={`${speaker} ${preview} ID: ${id}`}
+      aria-description={problem ? PROBLEM_NOTE : undefined}
       aria-current={current ? 'true' : undefined}
       onClick={() => onNodeClick(id)}
       onKeyDown={onKeyDown}

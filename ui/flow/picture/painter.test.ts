@@ -110,7 +110,7 @@ describe('paintFlowPicture', () => {
     expect(currentOutline!.shapes).toEqual(current!.shapes);
   });
 
-  test('boxes of nodes with problems are outlined in the error colour, the current one too', () => {
+  test('boxes of nodes with problems are outlined in the error colour, the current one keeps its own', () => {
     const fit = fitView(chart.viewBoxRect!, AREA);
     const { context, paints } = recordingContext();
     paintFlowPicture(
@@ -127,7 +127,7 @@ describe('paintFlowPicture', () => {
     expect(outlines.map((p) => [p.colour, p.shapes])).toEqual([
       [COLOURS.line, ['round 0 -50 200 100 4']],
       [COLOURS.problem, ['round 300 25 200 100 4']],
-      [COLOURS.problem, ['round 300 -125 200 100 4']],
+      [COLOURS.accent, ['round 300 -125 200 100 4']],
     ]);
     // A click away from a box with problems gives it back its error outline.
     const patch = recordingContext();

@@ -161,8 +161,8 @@ export function* paintFlowPictureInSteps(
     yield* paintBoxes(context, scene, scale, troubled, colours.fill, colours.problem);
   }
   if (currentShown) {
-    const outline = problems.has(current) ? colours.problem : colours.accent;
-    yield* paintBoxes(context, scene, scale, [current], colours.currentFill, outline);
+    // The current box keeps its own marking: the writer is there, and the list names its problems.
+    yield* paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent);
   }
 }
 
@@ -191,8 +191,7 @@ export function paintCurrentChange(
     runSteps(paintBoxes(context, scene, scale, [was], colours.fill, outline(was, colours.line)));
   }
   if (current >= 0) {
-    const line = outline(current, colours.accent);
-    runSteps(paintBoxes(context, scene, scale, [current], colours.currentFill, line));
+    runSteps(paintBoxes(context, scene, scale, [current], colours.currentFill, colours.accent));
   }
 }
 

@@ -8,6 +8,9 @@ interface Props {
   problems: readonly Problem[] | undefined;
   /** Makes a node current, as a click on its box in the chart does. */
   onGoToNode: (nodeId: string) => void;
+  /** Whether the list is open (the chart marks the problems' nodes meanwhile). */
+  open: boolean;
+  onOpenChange: (open: boolean) => void;
 }
 
 /** Every row has this height; the style sheet keeps the message to two cut lines. */
@@ -21,9 +24,8 @@ const NOT_YET: readonly Problem[] = [];
  * focused, so one problem after another can be visited and mended. Only the rows in sight are
  * made, so thousands of problems stay quick.
  */
-export function ProblemsPanel({ problems: checked, onGoToNode }: Props) {
+export function ProblemsPanel({ problems: checked, onGoToNode, open, onOpenChange }: Props) {
   const problems = checked ?? NOT_YET;
-  const [open, setOpen] = useState(false);
   const count = problems.length;
   const listId = useId();
   return (
@@ -33,7 +35,7 @@ export function ProblemsPanel({ problems: checked, onGoToNode }: Props) {
         className="problems-toggle"
         aria-expanded={open}
         aria-controls={open ? listId : undefined}
-        onClick={() => setOpen(!open)}
+        onClick={() => onOpenChange(!open)}
       >
         <span className="problems-label">PROBLEMS: </span>
         <span className={count === 0 ? 'problems-count none' : 'problems-count some'}>

@@ -20,6 +20,9 @@ interface Props {
   onGoToNode?: (nodeId: string) => void;
   /** The document's problems (undefined while they are being checked). */
   problems?: readonly Problem[] | undefined;
+  /** Whether the problems list is open, and how to open or close it. */
+  problemsOpen?: boolean;
+  onProblemsOpen?: (open: boolean) => void;
   /** Opens a translated dialogue; absent, the sidebar offers no translation group. */
   onTranslated?: (file: DialogueFile) => void;
 }
@@ -32,7 +35,15 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails, onGoToNode, problems, onTranslated }: Props) {
+export function StatsSidebar({
+  file,
+  onSaveDetails,
+  onGoToNode,
+  problems,
+  problemsOpen = false,
+  onProblemsOpen,
+  onTranslated,
+}: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -73,7 +84,14 @@ export function StatsSidebar({ file, onSaveDetails, onGoToNode, problems, onTran
           )}
         </div>
       )}
-      {onGoToNode !== undefined && <ProblemsPanel problems={problems} onGoToNode={onGoToNode} />}
+      {onGoToNode !== undefined && onProblemsOpen !== undefined && (
+        <ProblemsPanel
+          problems={problems}
+          onGoToNode={onGoToNode}
+          open={problemsOpen}
+          onOpenChange={onProblemsOpen}
+        />
+      )}
       <ScriptFigures file={file} />
       {onTranslated !== undefined && <TranslationPanel file={file} onTranslated={onTranslated} />}
       <div className="eotm-content">

@@ -37,6 +37,8 @@ export function App() {
   const state = undoable.present;
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   const problems = useProblems(file);
+  // The chart marks the problems' nodes while their list is open.
+  const [problemsOpen, setProblemsOpen] = useState(false);
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
   useUndoKeys(view === 'editor', dispatch, file, {
@@ -158,6 +160,8 @@ export function App() {
               <StatsSidebar
                 file={file}
                 problems={problems}
+                problemsOpen={problemsOpen}
+                onProblemsOpen={setProblemsOpen}
                 onSaveDetails={onSaveDetails}
                 onGoToNode={onNodeClick}
                 onTranslated={onTranslated}
@@ -186,7 +190,7 @@ export function App() {
           onNodeClick={onNodeClick}
           currentNodeId={history[history.length - 1] ?? ''}
           headingControls={findButton}
-          problemNodeIds={problems && problemNodeIds(problems)}
+          problemNodeIds={problemsOpen && problems ? problemNodeIds(problems) : undefined}
         />
       </div>
       <footer className="app-footer">
