@@ -1,7 +1,15 @@
-import type { Dispatch, SetStateAction } from 'react';
+import { useRef, type Dispatch, type SetStateAction } from 'react';
 import type { DialogueFile } from '../document/index.ts';
 import './testMode.css';
-import { currentNode, responseCaption, speakerCaption } from './testSession.ts';
+import {
+  currentNode,
+  responseCaption,
+  responseCheckCaption,
+  restart,
+  speakerCaption,
+  stepBack,
+} from './testSession.ts';
+import { usePlayerKeys } from './usePlayerKeys.ts';
 
 interface Props {
   file: DialogueFile;
@@ -13,6 +21,14 @@ interface Props {
 /** Plays the conversation from the last node of the path; every response can be chosen. */
 export function PlayerView({ file, history, setHistory, onExit }: Props) {
   const node = currentNode(file, history);
+  const view = useRef<HTMLDivElement>(null);
+  const options = node?.options ?? [];
+  // Appended to the latest path, not the one this view was drawn from.
+  const choose = (index: number) => {
+    const option = options[index];
+    if (option !== undefined) setHistory((path) => [...path, option.linkto]);
+  };
+  usePlayerKeys(view, history, options.length, choose);
 
   if (node === null) {
     return (
@@ -30,7 +46,7 @@ export function PlayerView({ file, history, setHistory, onExit }: Props) {
   }
 
   return (
-    <div className="overlay-container">
+    <div className="overlay-container" ref={view}>
       <div className="player-view-content">
         <div className="player-view-npc-line">
           <p className="speaker">{speakerCaption(file.metadata)}</p>
@@ -54,8 +70,9 @@ export function PlayerView({ file, history, setHistory, onExit }: Props) {
                 type="button"
                 key={index}
                 className="player-option-button"
-                // Appended to the latest path, not the one this view was drawn from.
-                onClick={() => setHistory((path) => [...path, option.linkto])}
+                // Drawn after the text by the style sheet, so the response's own text is unchanged.
+                data-check={responseCheckCaption(option)}
+                onClick={() => choose(index)}
               >
                 {responseCaption(index, option.playertext)}
               </button>
@@ -67,6 +84,24 @@ export function PlayerView({ file, history, setHistory, onExit }: Props) {
         <button type="button" className="button secondary" onClick={onExit}>
           Exit Test Mode
         </button>
+        <div className="player-step-controls">
+          <button
+            type="button"
+            className="toolbar-button"
+            disabled={history.length <= 1}
+            onClick={() => setHistory(stepBack)}
+          >
+            [ Back ]
+          </button>
+          <button
+            type="button"
+            className="toolbar-button"
+            disabled={history.length <= 1}
+            onClick={() => setHistory(restart)}
+          >
+            [ Restart ]
+          </button>
+        </div>
       </div>
     </div>
   );

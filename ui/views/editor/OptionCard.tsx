@@ -14,6 +14,9 @@ interface Props {
   option: DialogueOption;
   onFieldChange: OptionFieldChange;
   onJump: (nodeId: string) => void;
+  /** The list of known reactions the reaction field offers, and what fills it on focus. */
+  reactionListId?: string;
+  onReactionFocus?: () => void;
 }
 
 /**
@@ -25,6 +28,8 @@ export const OptionCard = memo(function OptionCard({
   option,
   onFieldChange,
   onJump,
+  reactionListId,
+  onReactionFocus,
 }: Props) {
   const { id } = option;
   return (
@@ -53,6 +58,8 @@ export const OptionCard = memo(function OptionCard({
         <input
           type="text"
           placeholder="Reaction"
+          list={reactionListId}
+          onFocus={onReactionFocus}
           value={option.reaction}
           onChange={(event) => onFieldChange(id, 'reaction', event.target.value)}
         />

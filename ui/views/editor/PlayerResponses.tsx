@@ -13,6 +13,8 @@ interface Props {
   linkOpen?: boolean;
   linkButton?: RefObject<HTMLButtonElement | null>;
   linkListId?: string;
+  reactionListId?: string;
+  onReactionFocus?: () => void;
 }
 
 /** The current node's responses; untouched by edits of the node's own fields. */
@@ -25,6 +27,8 @@ export const PlayerResponses = memo(function PlayerResponses({
   linkOpen = false,
   linkButton,
   linkListId,
+  reactionListId,
+  onReactionFocus,
 }: Props) {
   return (
     <div className="editor-section">
@@ -37,6 +41,8 @@ export const PlayerResponses = memo(function PlayerResponses({
             option={option}
             onFieldChange={onFieldChange}
             onJump={onJump}
+            reactionListId={reactionListId}
+            onReactionFocus={onReactionFocus}
           />
         ))}
       </div>
