@@ -9,7 +9,7 @@ import {
   speakerCaption,
   stepBack,
 } from './testSession.ts';
-import { usePlayerKeys } from './usePlayerKeys.ts';
+import { usePlayerKeys } from './usePlayerKeys.tsx';
 
 interface Props {
   file: DialogueFile;
