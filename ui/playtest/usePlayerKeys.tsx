@@ -3,7 +3,7 @@ import { responseForKey } from './testSession.ts';
 
 /**
  * The player's keyboard: on every step the focus starts on the first response (or, at the end
- * of a conversation, on the first control), the digits 1 to 9 pick that response, and the
+ * of a conversation, on the way out), the digits 1 to 9 pick that response, and the
  * arrows move between responses instead of scrolling the page.
  */
 export function usePlayerKeys(
@@ -14,7 +14,7 @@ export function usePlayerKeys(
 ): void {
   useLayoutEffect(() => {
     view.current
-      ?.querySelector<HTMLElement>('.player-option-button, .player-step-controls button:enabled')
+      ?.querySelector<HTMLElement>('.player-option-button, .overlay-controls button')
       ?.focus();
   }, [view, path]);
 
