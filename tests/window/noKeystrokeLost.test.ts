@@ -44,9 +44,14 @@ afterAll(() => app?.close());
 async function typeThenClick(text: string, target: string): Promise<void> {
   const [dx, dy] = await session.execute<[number, number]>(
     `const box = arguments[0];
-     box.scrollIntoView({ block: 'center' });
+     // The line and the target in sight together: typing brings the line into view.
+     document.querySelector('#line').scrollIntoView({ block: 'start' });
+     box.scrollIntoView({ block: 'nearest' });
      const r = box.getBoundingClientRect();
-     return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];`,
+     const x = Math.round(r.left + r.width / 2), y = Math.round(r.top + r.height / 2);
+     const hit = document.elementFromPoint(x, y);
+     if (hit === null || !box.contains(hit)) throw new Error('covered at ' + x + ',' + y + ' by ' + (hit && hit.outerHTML.slice(0, 200)));
+     return [x, y];`,
     [{ [ELEMENT_KEY]: target }],
   );
   const area = await windowGeometry(app.xsession, appWindow);
