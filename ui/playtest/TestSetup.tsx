@@ -55,9 +55,10 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
 
   const onQueryChange = (next: string) => {
     setQuery(next);
-    // The selection follows the filter to its best match; with none, nothing can start.
-    const best = search(next)[0];
-    setSelection(best === undefined ? null : index.ids[best]!);
+    // A selection the filter keeps stays; else it moves to the best match, or to none.
+    const found = search(next);
+    const kept = selection !== null && found.some((at) => index.ids[at] === selection);
+    if (!kept) setSelection(found[0] === undefined ? null : index.ids[found[0]]!);
     list.scrollToOffset(0);
   };
 
