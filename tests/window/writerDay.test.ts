@@ -1,4 +1,4 @@
-import { existsSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { parseDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
@@ -12,7 +12,6 @@ import {
   screenshotWindow,
   startXSession,
   windowOfProcess,
-  x,
   type XSession,
 } from './support/x11.ts';
 
@@ -27,6 +26,8 @@ const ROOT_LINE = 'Halt! Who goes there?';
 const FIRST_TEXT = 'A traveller.';
 const FIRST_LINE = 'Welcome, traveller.';
 const SECOND_TEXT = 'Ask me again.';
+const INN = 'NPCName "Innkeeper"\n\nNode "inn"\n{\nNPCText "A room?"\n}\n';
+const GATE = 'NPCName "Gatekeeper"\n\nNode "gate"\n{\nNPCText "Halt."\n}\n';
 
 let xsession: XSession;
 let home: TestHome;
@@ -174,5 +175,21 @@ describe("a writer's day in the real window, keyboard alone", () => {
     await pause(500);
     await save();
     expect(readFileSync(exported.at(-1)!, 'utf8')).toBe(firstExport);
+  });
+
+  test('the next dialog opens in the folder of the file loaded last', async () => {
+    const scripts = join(home.home, 'scripts');
+    mkdirSync(scripts);
+    writeFileSync(join(scripts, 'inn.npd'), INN);
+    writeFileSync(join(scripts, 'gate.npd'), GATE);
+    await keys('ctrl+o');
+    await app.pickInDialog(join(scripts, 'inn.npd'));
+    await pause(500);
+    expect((await save()).metadata.get('NPCName')).toBe('Innkeeper');
+    // A bare name again: found beside the file loaded last, not among the exports.
+    await keys('ctrl+o');
+    await app.pickInDialog('gate.npd');
+    await pause(500);
+    expect((await save()).metadata.get('NPCName')).toBe('Gatekeeper');
   });
 });
