@@ -24,7 +24,6 @@ import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
-import { useClicksWaitForTyping } from './useClicksWaitForTyping.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
 import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from '../state/viewIds.ts';
@@ -40,7 +39,6 @@ export function App() {
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
-  useClicksWaitForTyping();
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(

@@ -1,0 +1,106 @@
+#include "input_order.hpp"
+
+#include <string>
+
+namespace kvx::platform {
+namespace {
+
+constexpr const char* kKeyTakenMessage = "kvxKeyTaken";
+
+// Runs before the page's own scripts, so no listener of the page can keep a key from it.
+constexpr const char* kKeyTakenScript = R"((() => {
+  const taken = () => window.webkit.messageHandlers.kvxKeyTaken.postMessage(0);
+  window.addEventListener('keydown', taken, true);
+  window.addEventListener('keyup', taken, true);
+})();)";
+
+void releaseHeld(InputOrderState& state) {
+    if (state.timeout != 0) {
+        g_source_remove(state.timeout);
+        state.timeout = 0;
+    }
+    state.replaying = true;
+    while (!state.held.empty()) {
+        GdkEvent* event = state.held.front();
+        state.held.pop_front();
+        gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+    state.replaying = false;
+}
+
+gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto& state = *static_cast<InputOrderState*>(data);
+    const bool again = event->type == state.lastKeyType && event->time == state.lastKeyTime &&
+                       event->hardware_keycode == state.lastKeyCode;
+    if (!again)
+        state.keys.keyPassedOn();
+    state.lastKeyType = event->type;
+    state.lastKeyTime = event->time;
+    state.lastKeyCode = event->hardware_keycode;
+    return FALSE;
+}
+
+gboolean onWaitedTooLong(gpointer data) {
+    auto& state = *static_cast<InputOrderState*>(data);
+    state.timeout = 0;
+    state.keys.forget();
+    releaseHeld(state);
+    return G_SOURCE_REMOVE;
+}
+
+gboolean onButtonEvent(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto& state = *static_cast<InputOrderState*>(data);
+    if (state.replaying || !state.keys.mustWait(!state.held.empty()))
+        return FALSE;
+    state.held.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
+    if (state.timeout == 0)
+        state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
+    return TRUE;
+}
+
+void onKeyTaken(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+    auto& state = *static_cast<InputOrderState*>(data);
+    state.keys.keyTaken();
+    if (state.keys.keysArrived() && !state.held.empty())
+        releaseHeld(state);
+}
+
+void onPageGone(InputOrderState& state) {
+    state.keys.forget();
+    releaseHeld(state);
+}
+
+void onLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer data) {
+    if (loadEvent == WEBKIT_LOAD_STARTED)
+        onPageGone(*static_cast<InputOrderState*>(data));
+}
+
+void onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+    onPageGone(*static_cast<InputOrderState*>(data));
+}
+
+} // namespace
+
+void keepKeysBeforeClicks(WebKitWebView* view, InputOrderState& state) {
+    state.view = view;
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    // Connected before registering, so that no message can come before its handler.
+    g_signal_connect(content, (std::string("script-message-received::") + kKeyTakenMessage).c_str(),
+                     G_CALLBACK(onKeyTaken), &state);
+    webkit_user_content_manager_register_script_message_handler(content, kKeyTakenMessage);
+    WebKitUserScript* script =
+        webkit_user_script_new(kKeyTakenScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    // Before WebKit's own handlers, which pass the events on to the page.
+    g_signal_connect(view, "key-press-event", G_CALLBACK(onKeyEvent), &state);
+    g_signal_connect(view, "key-release-event", G_CALLBACK(onKeyEvent), &state);
+    g_signal_connect(view, "button-press-event", G_CALLBACK(onButtonEvent), &state);
+    g_signal_connect(view, "button-release-event", G_CALLBACK(onButtonEvent), &state);
+    g_signal_connect(view, "load-changed", G_CALLBACK(onLoadChanged), &state);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(onProcessTerminated), &state);
+}
+
+} // namespace kvx::platform
