@@ -104,6 +104,10 @@ test("a writer's day by keyboard alone: write, save, play both branches, open ag
   await expect(npcLine(page)).toHaveText(ROOT_LINE);
   await expect(responses(page)).toHaveText([`1. ${FIRST_TEXT}`, `2. ${SECOND_TEXT}`]);
   await expect(responses(page).first()).toHaveAttribute('data-check', 'INT 4 · REACTION_NEUTRAL');
+  // Named by its text; the check and reaction are its description.
+  await expect(
+    page.getByRole('button', { name: `1. ${FIRST_TEXT}`, exact: true }),
+  ).toHaveAccessibleDescription('INT 4 · REACTION_NEUTRAL');
   await expect(responses(page).first()).toBeFocused();
   await expectAxeClean(page);
 

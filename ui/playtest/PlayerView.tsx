@@ -1,4 +1,4 @@
-import { useRef, type Dispatch, type SetStateAction } from 'react';
+import { Fragment, useId, useRef, type Dispatch, type SetStateAction } from 'react';
 import type { DialogueFile } from '../document/index.ts';
 import './testMode.css';
 import {
@@ -22,6 +22,7 @@ interface Props {
 export function PlayerView({ file, history, setHistory, onExit }: Props) {
   const node = currentNode(file, history);
   const view = useRef<HTMLDivElement>(null);
+  const checkId = useId();
   const options = node?.options ?? [];
   // Appended to the latest path, not the one this view was drawn from.
   const choose = (index: number) => {
@@ -66,16 +67,22 @@ export function PlayerView({ file, history, setHistory, onExit }: Props) {
           ) : (
             node.options.map((option, index) => (
               // Keyed by place, so keyboard focus stays on the row through a step.
-              <button
-                type="button"
-                key={index}
-                className="player-option-button"
-                // Drawn after the text by the style sheet, so the response's own text is unchanged.
-                data-check={responseCheckCaption(option)}
-                onClick={() => choose(index)}
-              >
-                {responseCaption(index, option.playertext)}
-              </button>
+              <Fragment key={index}>
+                <button
+                  type="button"
+                  className="player-option-button"
+                  // Drawn after the text by the style sheet, so the response's name is its text;
+                  // screen readers hear the check as the button's description.
+                  data-check={responseCheckCaption(option)}
+                  aria-describedby={`${checkId}-${index}`}
+                  onClick={() => choose(index)}
+                >
+                  {responseCaption(index, option.playertext)}
+                </button>
+                <span id={`${checkId}-${index}`} hidden>
+                  {responseCheckCaption(option)}
+                </span>
+              </Fragment>
             ))
           )}
         </div>

@@ -14,27 +14,53 @@ constexpr const char* kKeyTakenScript = R"((() => {
   window.addEventListener('keyup', taken, true);
 })();)";
 
-void releaseHeld(InputOrderState& state) {
-    if (state.timeout != 0) {
-        g_source_remove(state.timeout);
-        state.timeout = 0;
-    }
+gboolean onWaitedTooLong(gpointer data);
+
+bool isButtonEvent(const GdkEvent* event) {
+    return event->type == GDK_BUTTON_PRESS || event->type == GDK_2BUTTON_PRESS ||
+           event->type == GDK_3BUTTON_PRESS || event->type == GDK_BUTTON_RELEASE;
+}
+
+// Lets the held events through in their order, until a pointer event meets keys still on their
+// way to the page (the keys let through here among them). `force` lets everything through.
+void releaseHeld(InputOrderState& state, bool force) {
     state.replaying = true;
     while (!state.held.empty()) {
         GdkEvent* event = state.held.front();
+        if (!force && isButtonEvent(event) && !state.keys.keysArrived())
+            break;
         state.held.pop_front();
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
     state.replaying = false;
+    if (state.held.empty() && state.timeout != 0) {
+        g_source_remove(state.timeout);
+        state.timeout = 0;
+    } else if (!state.held.empty() && state.timeout == 0) {
+        state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
+    }
+}
+
+void hold(InputOrderState& state, const GdkEvent* event) {
+    state.held.push_back(gdk_event_copy(event));
+    if (state.timeout == 0)
+        state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
 }
 
 gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto& state = *static_cast<InputOrderState*>(data);
+    // WebKit hands a key the page left alone back to the view: not a new key, and not to hold.
     const bool again = event->type == state.lastKeyType && event->time == state.lastKeyTime &&
                        event->hardware_keycode == state.lastKeyCode;
-    if (!again)
-        state.keys.keyPassedOn();
+    if (again)
+        return FALSE;
+    // Keys typed after a held click wait behind it, so the page gets both in the order made.
+    if (!state.replaying && !state.held.empty()) {
+        hold(state, reinterpret_cast<GdkEvent*>(event));
+        return TRUE;
+    }
+    state.keys.keyPassedOn();
     state.lastKeyType = event->type;
     state.lastKeyTime = event->time;
     state.lastKeyCode = event->hardware_keycode;
@@ -45,7 +71,7 @@ gboolean onWaitedTooLong(gpointer data) {
     auto& state = *static_cast<InputOrderState*>(data);
     state.timeout = 0;
     state.keys.forget();
-    releaseHeld(state);
+    releaseHeld(state, true);
     return G_SOURCE_REMOVE;
 }
 
@@ -53,9 +79,7 @@ gboolean onButtonEvent(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto& state = *static_cast<InputOrderState*>(data);
     if (state.replaying || !state.keys.mustWait(!state.held.empty()))
         return FALSE;
-    state.held.push_back(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
-    if (state.timeout == 0)
-        state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
+    hold(state, reinterpret_cast<GdkEvent*>(event));
     return TRUE;
 }
 
@@ -63,12 +87,12 @@ void onKeyTaken(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer dat
     auto& state = *static_cast<InputOrderState*>(data);
     state.keys.keyTaken();
     if (state.keys.keysArrived() && !state.held.empty())
-        releaseHeld(state);
+        releaseHeld(state, false);
 }
 
 void onPageGone(InputOrderState& state) {
     state.keys.forget();
-    releaseHeld(state);
+    releaseHeld(state, true);
 }
 
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent loadEvent, gpointer data) {

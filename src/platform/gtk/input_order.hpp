@@ -11,7 +11,7 @@ namespace kvx::platform {
 struct InputOrderState {
     WebKitWebView* view = nullptr;
     KeyBacklog keys{};
-    std::deque<GdkEvent*> held{}; // pointer button events waiting for the keys before them
+    std::deque<GdkEvent*> held{}; // pointer button events waiting for keys before them, and what came after
     bool replaying = false;
     guint timeout = 0;
     // The last key event counted: WebKit hands a key the page left alone back to the view, which
