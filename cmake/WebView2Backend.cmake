@@ -15,6 +15,7 @@ endif()
 set(KVX_WEBVIEW2_TARGET_VERSION "${CMAKE_MATCH_1}")
 
 add_library(kvx_platform_webview2 STATIC
+  src/platform/webview2/close_guard.cpp
   src/platform/webview2/data_folder.cpp
   src/platform/webview2/downloads.cpp
   src/platform/webview2/environment_options.cpp

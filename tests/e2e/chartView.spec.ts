@@ -88,6 +88,19 @@ async function ctrlWheel(page: Page, at: { x: number; y: number }, deltaY: numbe
 
 const fittedViewBox = (page: Page) => drawing(page).getAttribute('viewBox');
 
+/** The view box once the wheel turns sent so far have all been applied (two frames alike). */
+async function settledViewBox(page: Page): Promise<string> {
+  let last = await drawing(page).getAttribute('viewBox');
+  for (;;) {
+    await page.evaluate(
+      () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+    );
+    const now = await drawing(page).getAttribute('viewBox');
+    if (now === last && now !== null) return now;
+    last = now;
+  }
+}
+
 test.describe.configure({ timeout: 120_000 });
 
 test('a large chart is one picture; a click on a painted box makes its node current, a drag does not', async ({
@@ -278,7 +291,7 @@ test('the zoom stays through Test Mode, moved only to show the new current node;
   const fitted = await fittedViewBox(page);
   await ctrlWheel(page, await boxCentre(page, 'n550'), -100, 12);
   await expect(flowBox(page, 'n550')).toBeVisible();
-  const zoomed = (await drawing(page).getAttribute('viewBox'))!;
+  const zoomed = await settledViewBox(page);
   const size = (await flowBox(page, 'n550').locator('rect').boundingBox())!;
 
   const throughTestMode = async (respond: boolean) => {

@@ -2,6 +2,7 @@
 
 #include "../web_window.hpp"
 #include "automation.hpp"
+#include "close_guard.hpp"
 #include "context_menu.hpp"
 #include "downloads.hpp"
 #include "file_chooser.hpp"
@@ -107,6 +108,9 @@ Status runWebWindow(const WebWindowSpec& spec) {
     PageFaultRecoveryState faults;
     faults.programName = spec.programName;
     reloadAfterPageFaults(GTK_WINDOW(window), overlay, view, guard, faults);
+    // The window manager's close asks the page first, on the channel of the export notice.
+    CloseGuardState closing;
+    askPageBeforeClosing(window, view, "kvxOpenFolder", faults, closing);
 
     AutomationState automation{spec.programName, spec.programVersion, view};
     if (spec.automation)

@@ -41,6 +41,21 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
         if (events != nullptr && events->pageGaveUp)
             events->pageGaveUp();
         return 0;
+    case WM_CLOSE:
+        if (events != nullptr && events->closeRequested && !events->closeRequested())
+            return 0;
+        DestroyWindow(window);
+        return 0;
+    case WM_TIMER:
+        if (wParam != kCloseAnswerTimer)
+            return DefWindowProcW(window, message, wParam, lParam);
+        KillTimer(window, kCloseAnswerTimer);
+        if (events != nullptr && events->closeAnswerTimedOut)
+            events->closeAnswerTimedOut();
+        return 0;
+    case kCloseNowMessage:
+        DestroyWindow(window);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -12,12 +12,20 @@ namespace kvx::platform::webview2 {
 // Posted to the window when the page has failed too often: the view is closed outside its own
 // event handlers.
 constexpr UINT kPageGaveUpMessage = WM_APP + 1;
+// Posted when the writer chose to close: the window is destroyed outside the view's events.
+constexpr UINT kCloseNowMessage = WM_APP + 2;
+// The timer of the page's answer to the close question.
+constexpr UINT_PTR kCloseAnswerTimer = 1;
 
 // What the window tells the web view's owner; each may be left out.
 struct MainWindowEvents {
     std::function<void(const RECT& client)> resized{};
     std::function<void()> focused{};
     std::function<void()> pageGaveUp{}; // on kPageGaveUpMessage
+    // On WM_CLOSE (the close button, Alt+F4): true closes the window, false keeps it. Left out,
+    // the window closes.
+    std::function<bool()> closeRequested{};
+    std::function<void()> closeAnswerTimedOut{}; // kCloseAnswerTimer ran out (it is stopped)
 };
 
 // Registers the window class (named after the program) and creates the window "main", hidden:

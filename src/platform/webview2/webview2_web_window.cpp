@@ -2,6 +2,7 @@
 
 #include "../../lib/windows_text.hpp"
 #include "../web_window.hpp"
+#include "close_guard.hpp"
 #include "com_callback.hpp"
 #include "data_folder.hpp"
 #include "environment_options.hpp"
@@ -56,6 +57,7 @@ struct Session {
     ComPtr<ICoreWebView2> view;
     DownloadsState downloads;
     PageFaultRecoveryState pageFaults;
+    CloseGuardState closing;
     HWND plainMessage = nullptr; // in place of the view once the page failed too often
     std::optional<Failure> failure;
 
@@ -65,6 +67,7 @@ struct Session {
             controller->Close();
         view.Reset();
         downloads.view.Reset();
+        closing.view.Reset();
         controller.Reset();
         if (plainMessage == nullptr)
             plainMessage = showPlainMessage(window, pageFaultMessage());
@@ -107,6 +110,8 @@ HRESULT configureView(Session& session) {
         result = saveDownloadsToDownloadFolder(session.view.Get(), session.downloads, spec);
     if (SUCCEEDED(result))
         result = reloadAfterPageFaults(session.view.Get(), session.pageFaults);
+    if (SUCCEEDED(result))
+        result = hearCloseAnswers(session.view.Get(), session.closing, spec);
     if (SUCCEEDED(result) && !spec.documentStartScript.empty())
         result = session.view->AddScriptToExecuteOnDocumentCreated(
             wideFromUtf8(kvx::webview2::ownOriginOnlyScript(spec.documentStartScript, spec.origin)).c_str(),
@@ -187,6 +192,10 @@ Status runWebWindow(const WebWindowSpec& spec) {
                     session.controller->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
             },
         .pageGaveUp = [&session] { session.giveUpOnPage(); },
+        // Asks the page first; before the view exists, or once it was given up, closes at once.
+        .closeRequested =
+            [&session] { return onCloseRequested(session.closing, !session.pageFaults.gaveUp); },
+        .closeAnswerTimedOut = [&session] { onCloseAnswerTimedOut(session.closing); },
     };
     const auto window = createMainWindow(spec, events);
     if (!window)
@@ -194,6 +203,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
     session.window = window.value();
     session.pageFaults.programName = spec.programName;
     session.pageFaults.window = session.window;
+    session.closing.window = session.window;
     session.downloads.folder = downloadsFolder();
 
     const auto dataFolder = makeDataFolder();
@@ -219,6 +229,7 @@ Status runWebWindow(const WebWindowSpec& spec) {
         session.controller->Close();
     session.view.Reset();
     session.downloads.view.Reset();
+    session.closing.view.Reset();
     session.controller.Reset();
     session.environment.Reset();
     removeDataFolder(dataFolder.value());

@@ -106,5 +106,66 @@ TEST(MainWindow, TellsItsOwnerThatThePageGaveUpAndShowsThePlainMessageInItsPlace
     DestroyWindow(window);
 }
 
+void dispatchPending() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&message);
+}
+
+TEST(MainWindow, AClosingWindowAsksItsOwnerWhoMayKeepItOpen) {
+    const std::vector<std::uint8_t> icon(32 * 32 * 4, 0);
+    const WebWindowSpec spec = mainSpec(icon);
+    bool keep = true;
+    int asked = 0;
+    MainWindowEvents events{.closeRequested = [&] {
+        asked++;
+        return !keep;
+    }};
+    const auto created = createMainWindow(spec, events);
+    ASSERT_TRUE(created) << created.failure().description;
+    HWND window = created.value();
+
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(IsWindow(window)) << "kept open while the page asks";
+    keep = false;
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(IsWindow(window));
+    dispatchPending(); // WM_QUIT, posted by WM_DESTROY
+}
+
+TEST(MainWindow, TellsItsOwnerWhenThePageTookTooLongAndClosesWhenTold) {
+    const std::vector<std::uint8_t> icon(32 * 32 * 4, 0);
+    const WebWindowSpec spec = mainSpec(icon);
+    int timedOut = 0;
+    MainWindowEvents events{.closeRequested = [] { return false; },
+                            .closeAnswerTimedOut = [&] { timedOut++; }};
+    const auto created = createMainWindow(spec, events);
+    ASSERT_TRUE(created) << created.failure().description;
+    HWND window = created.value();
+
+    // Another timer is none of the close question's business.
+    SendMessageW(window, WM_TIMER, kCloseAnswerTimer + 1, 0);
+    EXPECT_EQ(timedOut, 0);
+    SetTimer(window, kCloseAnswerTimer, 10, nullptr);
+    for (int i = 0; i < 200 && timedOut == 0; i++) {
+        Sleep(5);
+        dispatchPending();
+    }
+    EXPECT_EQ(timedOut, 1);
+    // Stopped once it ran out: it fires once.
+    for (int i = 0; i < 10; i++) {
+        Sleep(5);
+        dispatchPending();
+    }
+    EXPECT_EQ(timedOut, 1);
+
+    PostMessageW(window, kCloseNowMessage, 0, 0);
+    EXPECT_TRUE(IsWindow(window));
+    dispatchPending();
+    EXPECT_FALSE(IsWindow(window)) << "closed without asking again";
+}
+
 } // namespace
 } // namespace kvx::platform::webview2

@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from 'react';
 import './frontPage.css';
-import { useDialogueFilePicker } from '../shell/useDialogueFilePicker.ts';
+import { useDialogueFilePicker, type PickedText } from '../shell/useDialogueFilePicker.ts';
 import { useMoreBelow } from './useMoreBelow.ts';
 import type { ViewId } from '../state/viewIds.ts';
 
 interface Props {
   setView: (view: ViewId) => void;
-  onImport: (text: string) => void;
+  onImport: (text: PickedText) => void;
   importError: string | null;
   onNew: () => void;
   /** Back to the document still held, once one was opened; null hides the entry. */

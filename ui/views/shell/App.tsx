@@ -15,6 +15,7 @@ import {
   importErrorMessage,
   type Update,
 } from '../state/appState.ts';
+import { CloseQuestion } from './CloseQuestion.tsx';
 import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
 import { DownloadsPage } from '../pages/DownloadsPage.tsx';
@@ -24,6 +25,7 @@ import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { Toolbar } from './Toolbar.tsx';
+import type { PickedText } from './useDialogueFilePicker.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
 import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from '../state/viewIds.ts';
@@ -58,21 +60,24 @@ export function App() {
     forgetRecoveryCopy();
     dispatch({ type: 'new' });
   }, []);
-  const onImport = useCallback((text: string) => {
+  const onImport = useCallback((picked: PickedText) => {
     const open = ++lastOpen.current;
-    parseDialogueScriptInSlices(text).then(
-      (loaded: DialogueFile) => {
-        if (open !== lastOpen.current) return;
-        forgetRecoveryCopy();
-        dispatch({ type: 'imported', file: loaded });
-      },
-      (error: unknown) => {
+    picked
+      .then((text) => {
+        // An empty or unreadable file changes nothing, as if it had not been picked.
+        if (text === '' || open !== lastOpen.current) return undefined;
+        return parseDialogueScriptInSlices(text).then((loaded: DialogueFile) => {
+          if (open !== lastOpen.current) return;
+          forgetRecoveryCopy();
+          dispatch({ type: 'imported', file: loaded });
+        });
+      })
+      .catch((error: unknown) => {
         console.error('NPD Parsing Error:', error);
         if (open === lastOpen.current) {
           dispatch({ type: 'importFailed', message: importErrorMessage(error) });
         }
-      },
-    );
+      });
   }, []);
   const [chartSlot, setChartSlot] = useState<HTMLElement | null>(null);
   const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
@@ -192,6 +197,7 @@ export function App() {
         <AppFooter />
         <ExportNotice />
       </footer>
+      <CloseQuestion state={state} dispatch={dispatch} />
     </div>
   );
 }

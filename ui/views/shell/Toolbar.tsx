@@ -1,12 +1,12 @@
 import type { DialogueFile } from '../../document/index.ts';
 import { downloadDialogue } from './downloadDialogue.ts';
 import './toolbar.css';
-import { useDialogueFilePicker } from './useDialogueFilePicker.ts';
+import { useDialogueFilePicker, type PickedText } from './useDialogueFilePicker.ts';
 import { useFileKeys } from './useFileKeys.ts';
 
 interface Props {
   onNew: () => void;
-  onImport: (text: string) => void;
+  onImport: (text: PickedText) => void;
   dialogueFile: DialogueFile;
   onTest: () => void;
   onMainMenu: () => void;

@@ -5,6 +5,7 @@ import {
   type DialogueFile,
   type Steps,
 } from '../../document/index.ts';
+import { announceExportStarted } from './exportLedger.ts';
 
 export const EXPORT_FILE_NAME = 'dialogue.npd';
 
@@ -24,6 +25,8 @@ export async function downloadDialogue(file: DialogueFile): Promise<void> {
   link.href = address;
   link.download = EXPORT_FILE_NAME;
   link.click();
+  // The host reports how it ended; the close question needs to know which document that was.
+  announceExportStarted(file);
 }
 
 function* addressSteps(file: DialogueFile): Steps<string> {

@@ -2,10 +2,17 @@ import { useCallback, useRef, type ChangeEvent } from 'react';
 import { readDialogueText } from './readDialogueText.ts';
 
 /**
+ * The text of a picked script, still being read. Handed over at the pick itself, so that the
+ * writer's latest pick supersedes whatever an earlier one is still doing, however long the
+ * engine takes to hand over the new file's bytes. Resolves to '' for a file that cannot be read.
+ */
+export type PickedText = Promise<string>;
+
+/**
  * A hidden file input that hands the text of each picked dialogue script to `onImport`.
  * Spread `inputProps` on an `<input>` and call `open` from the visible button.
  */
-export function useDialogueFilePicker(onImport: (text: string) => void) {
+export function useDialogueFilePicker(onImport: (text: PickedText) => void) {
   const inputRef = useRef<HTMLInputElement>(null);
 
   const open = useCallback(() => inputRef.current?.click(), []);
@@ -14,14 +21,9 @@ export function useDialogueFilePicker(onImport: (text: string) => void) {
     (event: ChangeEvent<HTMLInputElement>) => {
       const input = event.currentTarget;
       const picked = input.files?.[0];
-      if (picked !== undefined) {
-        readDialogueText(picked).then(
-          (text) => {
-            if (text !== '') onImport(text);
-          },
-          // A file that cannot be read is dropped like an empty one.
-          () => undefined,
-        );
+      // An empty file is dropped at once; one that cannot be read, once that shows.
+      if (picked !== undefined && picked.size > 0) {
+        onImport(readDialogueText(picked).catch(() => ''));
       }
       // Cleared at once, so picking the same file again is a change again.
       input.value = '';

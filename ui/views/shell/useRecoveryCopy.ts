@@ -37,6 +37,14 @@ const defaultStore = sessionStore();
 // never kept. One page, one copy: it lives beside the storage it guards.
 let generation = 0;
 
+/**
+ * Whether the page, started again after a fault, is still reading its copy back: nothing is
+ * opened or said about a recovery yet, and a copy is kept.
+ */
+export function readingRecoveryCopy(state: AppState, store: RecoveryStore | null = defaultStore) {
+  return state.opened === 0 && state.recovery === undefined && (store?.read() ?? null) !== null;
+}
+
 /** What New and a good load call before they replace the document: the old copy goes. */
 export function forgetRecoveryCopy(store: RecoveryStore | null = defaultStore): void {
   generation++;

@@ -9,6 +9,7 @@ import {
 import {
   INITIAL_APP_STATE,
   appReducer,
+  hasUnexportedWork,
   importErrorMessage,
   type AppAction,
   type AppState,
@@ -60,6 +61,7 @@ describe('handlers', () => {
       { type: 'imported', file: fakeFile('intro', 'x') },
       {
         file: fakeFile('intro', 'x'),
+        exportedFile: fakeFile('intro', 'x'),
         history: ['intro'],
         importError: null,
         view: 'editor',
@@ -102,6 +104,7 @@ describe('handlers', () => {
     expect(next).toEqual({
       ...busy,
       file: DEFAULT_DIALOGUE,
+      exportedFile: next.file,
       history: ['root'],
       importError: null,
       view: 'editor',
@@ -343,5 +346,90 @@ describe("the writer's tools", () => {
     expect(
       appReducer(state, { type: 'updateDetails', details: { npcName: 'Guard', location: '' } }),
     ).toBe(state);
+  });
+});
+
+describe('work no export has written', () => {
+  const edit = (state: AppState, line: string): AppState =>
+    appReducer(state, {
+      type: 'setFile',
+      update: (file) => updateNodeField(file, file.rootId, 'line', line),
+    });
+  const run = (state: AppState, ...actions: AppAction[]) => actions.reduce(appReducer, state);
+
+  test('nothing is at stake before a document is opened, at New and at a load', () => {
+    expect(hasUnexportedWork(INITIAL_APP_STATE)).toBe(false);
+    expect(hasUnexportedWork(appReducer(INITIAL_APP_STATE, { type: 'new' }))).toBe(false);
+    expect(hasUnexportedWork(appReducer(busy, { type: 'imported', file: loaded }))).toBe(false);
+    // A failed load leaves the document in hand, and what is at stake with it.
+    const edited = edit(appReducer(INITIAL_APP_STATE, { type: 'new' }), 'typed');
+    const failed = appReducer(edited, { type: 'importFailed', message: 'no' });
+    expect(hasUnexportedWork(failed)).toBe(true);
+  });
+
+  test.each<[string, AppAction]>([
+    [
+      'a typed line',
+      { type: 'setFile', update: (file) => updateNodeField(file, 'start', 'line', 'x') },
+    ],
+    ['a rename', { type: 'renameNode', from: 'a', to: 'gate' }],
+    ['new details', { type: 'updateDetails', details: { npcName: 'Warden', location: 'Keep' } }],
+  ])('%s puts the document at stake', (_name, action) => {
+    const opened = appReducer(INITIAL_APP_STATE, { type: 'imported', file: loaded });
+    expect(hasUnexportedWork(appReducer(opened, action))).toBe(true);
+  });
+
+  test('an export the host reports written takes it off; an edit after it puts it back', () => {
+    const edited = edit(appReducer(INITIAL_APP_STATE, { type: 'new' }), 'typed');
+    const exported = appReducer(edited, { type: 'exported', file: edited.file });
+    expect(hasUnexportedWork(exported)).toBe(false);
+    expect(hasUnexportedWork(edit(exported, 'typed more'))).toBe(true);
+  });
+
+  test('an export of an earlier state does not cover edits made while it was written', () => {
+    const first = edit(appReducer(INITIAL_APP_STATE, { type: 'new' }), 'first');
+    const second = edit(first, 'second');
+    expect(hasUnexportedWork(appReducer(second, { type: 'exported', file: first.file }))).toBe(
+      true,
+    );
+  });
+
+  test('a late report of an old export leaves a newer document with nothing at stake', () => {
+    const edited = edit(appReducer(INITIAL_APP_STATE, { type: 'new' }), 'typed');
+    const fresh = appReducer(edited, { type: 'new' });
+    expect(hasUnexportedWork(appReducer(fresh, { type: 'exported', file: edited.file }))).toBe(
+      false,
+    );
+  });
+
+  test('a test run and going back to the menu change nothing at stake', () => {
+    const opened = appReducer(INITIAL_APP_STATE, { type: 'imported', file: loaded });
+    const tested = run(
+      opened,
+      { type: 'test' },
+      { type: 'startTest', nodeId: 'a' },
+      { type: 'nodeClick', nodeId: 'b' },
+      { type: 'exitTest' },
+      { type: 'setView', view: 'front_page' },
+      { type: 'resume' },
+      { type: 'updateDetails', details: { npcName: 'Guard', location: '' } },
+    );
+    expect(hasUnexportedWork(tested)).toBe(false);
+  });
+
+  test('a dialogue back from a fault is at stake unless it is the untouched default', () => {
+    const back = (file: DialogueFile) =>
+      appReducer(INITIAL_APP_STATE, { type: 'recovered', file, history: [file.rootId] });
+    expect(hasUnexportedWork(back(loaded))).toBe(true);
+    expect(hasUnexportedWork(back(updateNodeField(DEFAULT_DIALOGUE, 'root', 'line', 'x')))).toBe(
+      true,
+    );
+    expect(hasUnexportedWork(back(appReducer(INITIAL_APP_STATE, { type: 'new' }).file))).toBe(
+      false,
+    );
+    const recovered = back(loaded);
+    expect(hasUnexportedWork(appReducer(recovered, { type: 'exported', file: loaded }))).toBe(
+      false,
+    );
   });
 });

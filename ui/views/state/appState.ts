@@ -5,6 +5,7 @@ import {
   renameInHistory,
   renameNode,
   updateDetails,
+  writeDialogueScript,
   type DialogueDetails,
   type DialogueFile,
 } from '../../document/index.ts';
@@ -30,6 +31,12 @@ export interface AppState {
    * back. Cleared once the writer opens or resumes a document. Absent on a normal start.
    */
   readonly recovery?: 'recovered' | 'lost' | undefined;
+  /**
+   * The document as it stood when nothing in it was at stake: at New, at a load, at the last
+   * export the host reported written. Null when no export holds what is in hand (a dialogue
+   * that came back from a fault). Absent until a document is opened.
+   */
+  readonly exportedFile?: DialogueFile | null | undefined;
 }
 
 /** A new value, or a function of the latest one (so late results never undo edits). */
@@ -55,7 +62,9 @@ export type AppAction =
   | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
   | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
   | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
-  | { readonly type: 'updateDetails'; readonly details: DialogueDetails };
+  | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
+  /** The host wrote `file` (the document as it was when its export began). */
+  | { readonly type: 'exported'; readonly file: DialogueFile };
 
 export const INITIAL_APP_STATE: AppState = {
   file: DEFAULT_DIALOGUE,
@@ -75,6 +84,21 @@ export function importErrorMessage(failure: unknown): string {
   return `Failed to parse .npd file: ${reason}`;
 }
 
+/** Whether closing now would lose changes that no export has written. */
+export function hasUnexportedWork(state: AppState): boolean {
+  return state.exportedFile !== undefined && state.file !== state.exportedFile;
+}
+
+/**
+ * The baseline of a dialogue that came back from a fault: the writer never exported it (the
+ * copy does not say whether an export held it), so it is at stake unless it is the untouched
+ * default document. Comparing the written scripts is cheap here: a one-node document.
+ */
+function recoveredBaseline(file: DialogueFile): DialogueFile | null {
+  if (file.tree.size !== DEFAULT_DIALOGUE.tree.size) return null;
+  return writeDialogueScript(file) === writeDialogueScript(DEFAULT_DIALOGUE) ? file : null;
+}
+
 function apply<T>(update: Update<T>, previous: T): T {
   return typeof update === 'function' ? (update as (previous: T) => T)(previous) : update;
 }
@@ -89,20 +113,24 @@ function change(state: AppState, changes: Partial<AppState>): AppState {
 /** Every handler of the root view, applied to the latest state. */
 export function appReducer(state: AppState, action: AppAction): AppState {
   switch (action.type) {
-    case 'new':
+    case 'new': {
+      const file = newDefaultDialogue();
       return {
         ...state,
-        file: newDefaultDialogue(),
+        file,
+        exportedFile: file,
         history: ['root'],
         importError: null,
         view: 'editor',
         opened: state.opened + 1,
         recovery: undefined,
       };
+    }
     case 'imported':
       return {
         ...state,
         file: action.file,
+        exportedFile: action.file,
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
@@ -123,6 +151,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return {
         ...state,
         file: action.file,
+        exportedFile: recoveredBaseline(action.file),
         history: action.history,
         opened: 1,
         recovery: 'recovered',
@@ -159,5 +188,9 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       });
     case 'updateDetails':
       return change(state, { file: updateDetails(state.file, action.details) });
+    case 'exported':
+      // A late report of an older export must not put at stake a document that is not.
+      if (!hasUnexportedWork(state)) return state;
+      return change(state, { exportedFile: action.file });
   }
 }
