@@ -48,12 +48,18 @@ void hold(InputOrderState& state, const GdkEvent* event) {
         state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
 }
 
+bool seenBefore(const InputOrderState& state, const GdkEventKey* event) {
+    for (const KeySeen& key : state.seen) {
+        if (key.type == event->type && key.time == event->time && key.code == event->hardware_keycode)
+            return true;
+    }
+    return false;
+}
+
 gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto& state = *static_cast<InputOrderState*>(data);
-    // WebKit hands a key the page left alone back to the view: not a new key, and not to hold.
-    const bool again = event->type == state.lastKeyType && event->time == state.lastKeyTime &&
-                       event->hardware_keycode == state.lastKeyCode;
-    if (again)
+    // A key WebKit hands back is on its way out of the view, not to the page: let it go.
+    if (seenBefore(state, event))
         return FALSE;
     // Keys typed after a held click wait behind it, so the page gets both in the order made.
     if (!state.replaying && !state.held.empty()) {
@@ -61,9 +67,8 @@ gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
         return TRUE;
     }
     state.keys.keyPassedOn();
-    state.lastKeyType = event->type;
-    state.lastKeyTime = event->time;
-    state.lastKeyCode = event->hardware_keycode;
+    state.seen[state.nextSeen] = KeySeen{event->type, event->time, event->hardware_keycode};
+    state.nextSeen = (state.nextSeen + 1) % state.seen.size();
     return FALSE;
 }
 
