@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace kvx {
@@ -29,6 +31,36 @@ class KeyBacklog {
 
   private:
     std::uint64_t waiting_ = 0;
+};
+
+// One key event as the platform gives it: a press or a release, its time and its key.
+struct KeyStroke {
+    int type = 0;
+    std::uint32_t time = 0;
+    std::uint16_t code = 0;
+    bool operator==(const KeyStroke&) const = default;
+};
+
+// The key events counted lately. WebKit hands a key the page left alone back to the view a moment
+// later (after other keys, perhaps): that one is on its way out of the view, and is neither
+// counted again nor held. Two real key events never share type, time and key.
+class RecentKeys {
+  public:
+    bool contains(const KeyStroke& key) const {
+        for (const KeyStroke& seen : seen_) {
+            if (seen == key)
+                return true;
+        }
+        return false;
+    }
+    void add(const KeyStroke& key) {
+        seen_[next_] = key;
+        next_ = (next_ + 1) % seen_.size();
+    }
+
+  private:
+    std::array<KeyStroke, 32> seen_{};
+    std::size_t next_ = 0;
 };
 
 // A held pointer event never waits longer than this, in case a key never reaches the page

@@ -48,18 +48,14 @@ void hold(InputOrderState& state, const GdkEvent* event) {
         state.timeout = g_timeout_add(kLongestPointerWaitMs, onWaitedTooLong, &state);
 }
 
-bool seenBefore(const InputOrderState& state, const GdkEventKey* event) {
-    for (const KeySeen& key : state.seen) {
-        if (key.type == event->type && key.time == event->time && key.code == event->hardware_keycode)
-            return true;
-    }
-    return false;
+KeyStroke strokeOf(const GdkEventKey* event) {
+    return KeyStroke{event->type, event->time, event->hardware_keycode};
 }
 
 gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto& state = *static_cast<InputOrderState*>(data);
     // A key WebKit hands back is on its way out of the view, not to the page: let it go.
-    if (seenBefore(state, event))
+    if (state.counted.contains(strokeOf(event)))
         return FALSE;
     // Keys typed after a held click wait behind it, so the page gets both in the order made.
     if (!state.replaying && !state.held.empty()) {
@@ -67,8 +63,7 @@ gboolean onKeyEvent(GtkWidget*, GdkEventKey* event, gpointer data) {
         return TRUE;
     }
     state.keys.keyPassedOn();
-    state.seen[state.nextSeen] = KeySeen{event->type, event->time, event->hardware_keycode};
-    state.nextSeen = (state.nextSeen + 1) % state.seen.size();
+    state.counted.add(strokeOf(event));
     return FALSE;
 }
 
