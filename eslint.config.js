@@ -26,7 +26,7 @@ export default tseslint.config(
     rules: reactHooks.configs.recommended.rules,
   },
   {
-    // Pure logic (the .ts modules of document, flow, playtest, ai, recovery and the application state) never touches React, the DOM tree of the views, or a view module.
+    // Pure logic (the .ts modules of document, flow, playtest, ai, recovery, the application state and the script tool) never touches React, the DOM tree of the views, or a view module.
     files: [
       'ui/document/**/*.ts',
       'ui/flow/**/*.ts',
@@ -34,6 +34,7 @@ export default tseslint.config(
       'ui/ai/**/*.ts',
       'ui/recovery/**/*.ts',
       'ui/views/state/**/*.ts',
+      'ui/cli/**/*.ts',
     ],
     ignores: ['ui/**/*.test.ts'],
     rules: {

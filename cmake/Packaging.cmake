@@ -30,7 +30,7 @@ configure_file(packaging/copyright.in "${KVX_PACKAGE_FILES}/copyright" @ONLY)
 # Debian wants the changelog and the manual page compressed, without a time stamp (-n).
 find_program(KVX_GZIP gzip REQUIRED)
 set(compressed_docs)
-foreach(doc changelog kvx-novaro.1)
+foreach(doc changelog kvx-novaro.1 kvx-npd.1)
   add_custom_command(
     OUTPUT "${KVX_PACKAGE_FILES}/${doc}.gz"
     COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_SOURCE_DIR}/packaging/${doc}" "${KVX_PACKAGE_FILES}/${doc}"
@@ -51,11 +51,19 @@ install(CODE "
     COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
             \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kvx-novaro\"
     COMMAND_ERROR_IS_FATAL ANY)")
+# The script tool: one bundled file that `npm run build` writes beside the host's build.
+set(KVX_CLI_BUNDLE "${CMAKE_SOURCE_DIR}/build/kvx-npd" CACHE FILEPATH "The bundled kvx-npd script tool")
+install(CODE "
+  if(NOT EXISTS \"${KVX_CLI_BUNDLE}\")
+    message(FATAL_ERROR \"No script tool at ${KVX_CLI_BUNDLE}: run npm run build first\")
+  endif()")
+install(PROGRAMS "${KVX_CLI_BUNDLE}" DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES packaging/kvx-novaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES icons/32x32.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps RENAME kvx-novaro.png)
 install(FILES icons/128x128.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME kvx-novaro.png)
 install(FILES icons/128x128@2x.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME kvx-novaro.png)
-install(FILES "${KVX_PACKAGE_FILES}/kvx-novaro.1.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${KVX_PACKAGE_FILES}/kvx-novaro.1.gz" "${KVX_PACKAGE_FILES}/kvx-npd.1.gz"
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${KVX_PACKAGE_FILES}/copyright" "${KVX_PACKAGE_FILES}/changelog.gz"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})
 
@@ -76,10 +84,16 @@ plays it through in a test mode as the player would, and exports the script
 to the download folder. Given a Gemini API key, it asks Google's Gemini
 service for an NPC line that fits the conversation so far.
 
-The program keeps no files or settings of its own.]=])
+The program keeps no files or settings of its own.
+
+The package also holds kvx-npd, a command-line tool for pipelines: it checks
+scripts for unfinished or broken parts (with an exit status for build steps
+and commit hooks), prints their statistics, rewrites them in the editor's
+form and prints them as JSON.]=])
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
-# The web engine's sandbox runs its processes through bubblewrap and xdg-dbus-proxy.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy")
+# The web engine's sandbox runs its processes through bubblewrap and xdg-dbus-proxy; the script
+# tool kvx-npd runs on Node.js (Debian 12's own is 18).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "bubblewrap, xdg-dbus-proxy, nodejs (>= 18)")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 include(CPack)

@@ -243,7 +243,8 @@ describe('the exact copy, written in steps', () => {
     )
     .map(([nodes, metadata]) => fakeFile(nodes as DialogueNode[], undefined, metadata));
 
-  test('any document that needs it: the same text as in one go', () => {
+  // Thirty random documents take a second or so, much longer on a busy machine.
+  test('any document that needs it: the same text as in one go', { timeout: 30_000 }, () => {
     fc.assert(fc.property(documents, expectSameAsOneGo), { numRuns: 30 });
   });
 

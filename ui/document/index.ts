@@ -46,3 +46,31 @@ export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts
 export { runInSlices, runSteps, whileWanted } from './steps.ts';
 export type { SliceOptions, Steps } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';
+export {
+  findProblems,
+  problemNodeIds,
+  isPlaceholderNode,
+  findProblemsAfresh,
+  PROBLEM_KINDS,
+  PROBLEM_KIND_NAMES,
+  NEW_LINE_TEXT,
+} from './problems.ts';
+export type { Problem, ProblemKind } from './problems.ts';
+export {
+  dialogueStats,
+  dialogueStatsInSteps,
+  quickDialogueStats,
+  countWords,
+  READING_WORDS_PER_MINUTE,
+} from './stats.ts';
+export type { DialogueStats } from './stats.ts';
+export { reachedNodeIds } from './reach.ts';
+export { removeResponse, deleteNode, moveResponse, pathWithout } from './removal.ts';
+export type { NodeDeletion } from './removal.ts';
+export { duplicateNode } from './duplicate.ts';
+export type { NodeDuplicate } from './duplicate.ts';
+export { branchOf, branchScript, readBranch, pasteBranch, NOT_A_SCRIPT_MESSAGE } from './branch.ts';
+export type { Branch, BranchPaste } from './branch.ts';
+export { replaceAll, replaceNext, countMatches } from './replace.ts';
+export type { TextReplace, Replaced } from './replace.ts';
+export { freeNodeName } from './nodeNames.ts';

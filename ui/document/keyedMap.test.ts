@@ -198,6 +198,38 @@ describe('changedKeys', () => {
   });
 });
 
+describe('changesSince', () => {
+  const base = KeyedMap.from(Array.from({ length: 200 }, (_, i) => [`k${i}`, i] as const));
+
+  test.each<[string, (map: KeyedMap<number>) => KeyedMap<number>, unknown]>([
+    ['nothing stored', (map) => map, { changed: [], added: [] }],
+    [
+      'values replaced',
+      (map) => map.set('k3', -1).set('k150', -1),
+      { changed: ['k150', 'k3'], added: [] },
+    ],
+    [
+      'keys added after values replaced, numeric ones too',
+      (map) => map.set('k199', -1).set('new', 1).set('7', 2).set('new', 3),
+      { changed: ['k199'], added: ['new', '7'] },
+    ],
+    ['a key renamed', (map) => map.renameKey('k1', 'k1b', 1), undefined],
+  ])('%s', (_name, edit, expected) => {
+    const changes = edit(base).changesSince(base);
+    expect(
+      changes === undefined ? undefined : { ...changes, changed: changes.changed.sort() },
+    ).toEqual(expected);
+  });
+
+  test('a map is no later state of one that holds keys it lacks, nor of another branch', () => {
+    const grown = base.set('x', 1);
+    expect(base.changesSince(grown)).toBeUndefined();
+    const other = base.set('y', 1);
+    expect(other.changesSince(grown)).toBeUndefined();
+    expect(grown.set('z', 1).changesSince(grown)).toEqual({ changed: [], added: ['z'] });
+  });
+});
+
 describe('renameKey', () => {
   // The same plain model as above: pairs in first-stored order, walked numeric keys first.
   type Model = [string, number][];

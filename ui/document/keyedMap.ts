@@ -217,6 +217,33 @@ export class KeyedMap<V> {
   }
 
   /**
+   * A new map without `key`; every other key keeps its value and its place in the walk. The
+   * key is forgotten: stored again later, it walks among the others as a new key does. Costs
+   * one pass over the map. Returns this map when `key` is missing.
+   */
+  delete(key: string): KeyedMap<V> {
+    const slot = this.#slotOf(key);
+    if (slot === undefined) return this;
+    // Older maps of the line still see `key` in the shared registry, so this one gets its own.
+    const registry = newRegistry();
+    const keys = this.#registry.keys;
+    const values: V[] = [];
+    for (let i = 0; i < this.#size; i++) {
+      if (i === slot) continue;
+      appendKey(registry, keys[i] as string);
+      values.push(vectorGet(this.#values, i));
+    }
+    return new KeyedMap(
+      registry,
+      this.#size - 1,
+      vectorFrom(values),
+      isNumericKey(key) ? this.#numeric.filter((other) => other !== key) : this.#numeric,
+      registry.others.length,
+      undefined,
+    );
+  }
+
+  /**
    * The keys whose values differ between this map and `other`, in no set order, when both
    * hold the very same keys and come from one line of edits (one made from the other by
    * replacing values); otherwise undefined. Costs a glance per few dozen keys plus the
@@ -230,6 +257,22 @@ export class KeyedMap<V> {
       changed.push(keys[slot] as string),
     );
     return changed;
+  }
+
+  /**
+   * What changed since `older` when both come from one line of edits and this map holds every
+   * key of `older` (values replaced, keys appended): the keys whose values differ and the keys
+   * added after it; otherwise (a key renamed, maps of other lines) undefined. Costs what
+   * changedKeys does, plus the added keys.
+   */
+  changesSince(older: KeyedMap<V>): { changed: string[]; added: string[] } | undefined {
+    if (older.#registry !== this.#registry || older.#size > this.#size) return undefined;
+    const keys = this.#registry.keys;
+    const changed: string[] = [];
+    vectorChanges(this.#values, older.#values, older.#size, (slot) =>
+      changed.push(keys[slot] as string),
+    );
+    return { changed, added: keys.slice(older.#size, this.#size) };
   }
 
   /** Keys in walk order. */

@@ -3,6 +3,9 @@ import type { DialogueNode } from './model.ts';
 
 export const PLACEHOLDER_LINE = '[Node not defined in NPD file]';
 
+/** What the warning for each placeholder starts with; the identifier follows. */
+export const PLACEHOLDER_WARNING = 'Creating placeholder for missing node: ';
+
 /**
  * Adds a placeholder node for every link target that `nodes` lacks, at its first
  * reference in walk order, and announces each one. Placeholders have no responses,
@@ -16,7 +19,7 @@ export function addPlaceholders(
     for (const option of node.options) {
       const target = option.linkto;
       if (nodes.has(target)) continue;
-      warn('Creating placeholder for missing node: ' + target);
+      warn(PLACEHOLDER_WARNING + target);
       nodes.set(target, {
         id: target,
         line: PLACEHOLDER_LINE,

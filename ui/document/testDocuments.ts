@@ -1,5 +1,5 @@
 // Small builders for tests: documents from plain data, and their content without response ids.
-import { KeyedMap } from './keyedMap.ts';
+import { KeyedMap, isNumericKey } from './keyedMap.ts';
 import type { DialogueFile, DialogueNode, DialogueOption } from './model.ts';
 import { parseDialogueScript } from './script.ts';
 
@@ -51,4 +51,30 @@ export function readCollecting(text: string): { file: DialogueFile; warnings: st
   const warnings: string[] = [];
   const file = parseDialogueScript(text, { warn: (message) => warnings.push(message) });
   return { file, warnings };
+}
+
+/** What a document breaks of the rules every document the editor makes keeps; empty when none. */
+export function ruleBreaks(file: DialogueFile): string[] {
+  const breaks: string[] = [];
+  const tree = file.tree;
+  if (!tree.has(file.rootId)) breaks.push(`the root "${file.rootId}" is no node`);
+  const responseIds = new Set<string>();
+  for (const [key, node] of tree.entries()) {
+    if (node.id !== key) breaks.push(`node "${node.id}" stands under "${key}"`);
+    for (const option of node.options) {
+      if (!tree.has(option.linkto)) breaks.push(`"${key}" links to no node "${option.linkto}"`);
+      if (responseIds.has(option.id)) breaks.push(`response id "${option.id}" repeats`);
+      responseIds.add(option.id);
+    }
+  }
+  const keys = tree.keys();
+  if (keys.length !== tree.size) breaks.push('the walk misses keys');
+  const numeric = keys.filter(isNumericKey);
+  if (keys.slice(0, numeric.length).some((key) => !isNumericKey(key))) {
+    breaks.push('a key that is not numeric walks before a numeric one');
+  }
+  if (numeric.some((key, i) => i > 0 && Number(numeric[i - 1]) >= Number(key))) {
+    breaks.push('numeric keys walk out of order');
+  }
+  return breaks;
 }

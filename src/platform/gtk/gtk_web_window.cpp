@@ -77,7 +77,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
     compositeOnlyWithGpu(view);
     // No web inspector and no "Inspect Element" in the context menu.
     webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(view), FALSE);
-    denyPermissionRequests(view);
+    PermissionState permissions{spec.origin};
+    judgePermissionRequests(view, permissions);
     NavigationGuardState guard{spec.origin};
     guardNavigation(view, guard);
     keepOnlyEditingInContextMenu(view);

@@ -1,4 +1,5 @@
 #include "../../lib/navigation_policy.hpp"
+#include "../../lib/permission_policy.hpp"
 #include "../../lib/windows_text.hpp"
 #include "web_view_parts.hpp"
 
@@ -36,14 +37,30 @@ HRESULT guardNavigation(ICoreWebView2* view, const WebWindowSpec& spec) {
     if (FAILED(result))
         return result;
 
-    auto deny = [](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
-        args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+    // Only reading the clipboard, for our own page, on the writer's gesture; everything else is denied.
+    auto judgePermission = [&spec](ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* args) {
+        COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+        BOOL userInitiated = FALSE;
+        LPWSTR uri = nullptr;
+        std::string address;
+        if (SUCCEEDED(args->get_Uri(&uri)) && uri != nullptr) {
+            address = utf8FromWide(uri);
+            CoTaskMemFree(uri);
+        }
+        const bool known = SUCCEEDED(args->get_PermissionKind(&kind)) &&
+                           SUCCEEDED(args->get_IsUserInitiated(&userInitiated));
+        const PermissionKind asked = known && kind == COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ
+                                         ? PermissionKind::clipboardRead
+                                         : PermissionKind::other;
+        const bool grant = grantsPermission(asked, address, spec.origin, userInitiated == TRUE);
+        args->put_State(grant ? COREWEBVIEW2_PERMISSION_STATE_ALLOW : COREWEBVIEW2_PERMISSION_STATE_DENY);
         return S_OK;
     };
-    return view->add_PermissionRequested(callback<ICoreWebView2PermissionRequestedEventHandler>(
-                                             IID_ICoreWebView2PermissionRequestedEventHandler, deny)
-                                             .Get(),
-                                         &token);
+    return view->add_PermissionRequested(
+        callback<ICoreWebView2PermissionRequestedEventHandler>(
+            IID_ICoreWebView2PermissionRequestedEventHandler, judgePermission)
+            .Get(),
+        &token);
 }
 
 } // namespace kvx::platform::webview2

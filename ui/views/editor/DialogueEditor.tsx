@@ -23,7 +23,9 @@ import { PlayerResponses } from './PlayerResponses.tsx';
 import { useReactionTokens } from './useReactionTokens.ts';
 import { useFocusNewResponse } from './useFocusNewResponse.ts';
 import { useLineSuggestion } from './useLineSuggestion.ts';
+import type { DocumentOperations } from './useDocumentOperations.ts';
 import './editor.css';
+import './documentOperations.css';
 
 interface Props {
   file: DialogueFile;
@@ -32,13 +34,22 @@ interface Props {
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
   /** Renames node `from` everywhere; absent, the heading offers no rename. */
   onRenameNode?: (from: string, to: string) => void;
+  /** The node and response operations; absent, the editor offers none. */
+  operations?: DocumentOperations;
 }
 
 /**
  * Edits the node at the end of `history`. Every change goes straight into the document
  * held by App, applied to the latest value; the panel keeps no copy of it.
  */
-export function DialogueEditor({ file, setFile, history, setHistory, onRenameNode }: Props) {
+export function DialogueEditor({
+  file,
+  setFile,
+  history,
+  setHistory,
+  onRenameNode,
+  operations,
+}: Props) {
   const suggestion = useLineSuggestion(setFile);
   const nodeId = history[history.length - 1] ?? file.rootId;
   const node = file.tree.get(nodeId);
@@ -131,6 +142,14 @@ export function DialogueEditor({ file, setFile, history, setHistory, onRenameNod
         onBack={onBack}
         file={file}
         onRename={onRenameNode}
+        {...(operations !== undefined && {
+          operations: {
+            onDelete: operations.onDeleteNode,
+            onDuplicate: operations.onDuplicateNode,
+            onCopyBranch: operations.onCopyBranch,
+            onPasteBranch: () => operations.onPasteBranch(),
+          },
+        })}
       />
       <NodeFields
         node={node}
@@ -152,6 +171,10 @@ export function DialogueEditor({ file, setFile, history, setHistory, onRenameNod
         linkListId={linkListId}
         reactionListId={reactions.listId}
         onReactionFocus={reactions.refresh}
+        {...(operations !== undefined && {
+          onRemove: operations.onRemoveResponse,
+          onMove: operations.onMoveResponse,
+        })}
       />
       <datalist id={reactions.listId}>
         {reactions.tokens.map((token) => (

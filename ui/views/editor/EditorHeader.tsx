@@ -1,5 +1,6 @@
 import { nodeNameProblem, type DialogueFile } from '../../document/index.ts';
 import { ArrowLeftIcon } from '../shell/icons.tsx';
+import { NodeActions } from './NodeActions.tsx';
 import { RenameNodeForm } from './RenameNodeForm.tsx';
 import { useState, useRef } from 'react';
 
@@ -11,10 +12,20 @@ interface Props {
   /** The document, for checking a new name; with `onRename` the heading offers a rename. */
   file?: DialogueFile;
   onRename?: (from: string, to: string) => void;
+  /** The node's operations; absent, the heading offers none. */
+  operations?: Omit<Parameters<typeof NodeActions>[0], 'isRoot'>;
 }
 
 /** The node's title with the back step, the rename control, and the last suggestion failure. */
-export function EditorHeader({ nodeId, canGoBack, message, onBack, file, onRename }: Props) {
+export function EditorHeader({
+  nodeId,
+  canGoBack,
+  message,
+  onBack,
+  file,
+  onRename,
+  operations,
+}: Props) {
   // The node the rename form was opened for; moving to another node closes it.
   const [renaming, setRenaming] = useState<string | null>(null);
   const renameButton = useRef<HTMLButtonElement>(null);
@@ -63,6 +74,10 @@ export function EditorHeader({ nodeId, canGoBack, message, onBack, file, onRenam
           }}
           onCancel={closeRename}
         />
+      )}
+      {/* After the heading's own parts, in a row of its own. */}
+      {operations !== undefined && (
+        <NodeActions {...operations} isRoot={file !== undefined && nodeId === file.rootId} />
       )}
     </div>
   );

@@ -1,6 +1,7 @@
-import { useEffect, useRef } from 'react';
-import type { NodeMap } from '../../document/index.ts';
+import { useEffect, useRef, useState } from 'react';
+import type { NodeMap, TextReplace } from '../../document/index.ts';
 import { NodePicker } from './NodePicker.tsx';
+import { ReplaceForm } from './ReplaceForm.tsx';
 import './findNode.css';
 
 interface FindButtonProps {
@@ -26,6 +27,9 @@ interface Props {
   tree: NodeMap;
   onPick: (nodeId: string) => void;
   onClose: () => void;
+  /** With it the box offers "Replace"; `replacing` opens that part at once (Ctrl+H). */
+  onReplace?: (replace: TextReplace, all: boolean) => boolean;
+  replacing?: boolean;
 }
 
 /**
@@ -34,7 +38,9 @@ interface Props {
  * opened. It stands beside the chart, not over it: in a window that paints without
  * compositing, every keystroke in a box over the chart would paint the chart under it again.
  */
-export function FindNodeDialog({ tree, onPick, onClose }: Props) {
+export function FindNodeDialog({ tree, onPick, onClose, onReplace, replacing = false }: Props) {
+  const [replaceOpen, setReplaceOpen] = useState(replacing);
+  if (replacing && !replaceOpen) setReplaceOpen(true);
   const openedFrom = useRef<Element | null>(null);
   if (openedFrom.current === null) openedFrom.current = document.activeElement;
 
@@ -58,6 +64,21 @@ export function FindNodeDialog({ tree, onPick, onClose }: Props) {
         onPick={onPick}
         onClose={onClose}
       />
+      {onReplace !== undefined && (
+        <>
+          <button
+            type="button"
+            className="toolbar-button replace-toggle"
+            aria-expanded={replaceOpen}
+            aria-keyshortcuts="Control+H"
+            aria-label="Replace"
+            onClick={() => setReplaceOpen((open) => !open)}
+          >
+            [ Replace ]
+          </button>
+          {replaceOpen && <ReplaceForm onReplace={onReplace} onClose={onClose} />}
+        </>
+      )}
     </div>
   );
 }

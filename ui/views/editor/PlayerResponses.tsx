@@ -1,4 +1,4 @@
-import { memo, type RefObject } from 'react';
+import { memo, useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
 import type { DialogueOption } from '../../document/index.ts';
 import { LinkIcon, PlusIcon } from '../shell/icons.tsx';
 import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
@@ -15,6 +15,9 @@ interface Props {
   linkListId?: string;
   reactionListId?: string;
   onReactionFocus?: () => void;
+  /** With `onMove`, each card offers its removal and reordering. */
+  onRemove?: (optionId: string) => void;
+  onMove?: (optionId: string, offset: number) => void;
 }
 
 /** The current node's responses; untouched by edits of the node's own fields. */
@@ -29,11 +32,39 @@ export const PlayerResponses = memo(function PlayerResponses({
   linkListId,
   reactionListId,
   onReactionFocus,
+  onRemove,
+  onMove,
 }: Props) {
+  // A removed card takes the focus with it: it goes to the card now in its place, else the
+  // one before, else "Add Response".
+  const cards = useRef<HTMLDivElement>(null);
+  const addButton = useRef<HTMLButtonElement>(null);
+  const focusAfterRemove = useRef<number | null>(null);
+  useLayoutEffect(() => {
+    const index = focusAfterRemove.current;
+    focusAfterRemove.current = null;
+    if (index === null) return;
+    const buttons = cards.current?.querySelectorAll<HTMLElement>('.remove-response-button');
+    const next = buttons?.[Math.min(index, buttons.length - 1)] ?? addButton.current;
+    next?.focus();
+  }, [options]);
+  // Stable while the responses change, so a keystroke in one card redraws no other.
+  const shownOptions = useRef(options);
+  useLayoutEffect(() => {
+    shownOptions.current = options;
+  }, [options]);
+  const onRemoveCard = useCallback(
+    (optionId: string) => {
+      focusAfterRemove.current = shownOptions.current.findIndex((option) => option.id === optionId);
+      onRemove?.(optionId);
+    },
+    [onRemove],
+  );
+  const withControls = onRemove !== undefined && onMove !== undefined;
   return (
     <div className="editor-section">
       <h4>Player Responses</h4>
-      <div>
+      <div ref={cards}>
         {options.map((option, index) => (
           <OptionCard
             key={option.id}
@@ -43,10 +74,15 @@ export const PlayerResponses = memo(function PlayerResponses({
             onJump={onJump}
             reactionListId={reactionListId}
             onReactionFocus={onReactionFocus}
+            {...(withControls && {
+              isLast: index === options.length - 1,
+              onRemove: onRemoveCard,
+              onMove,
+            })}
           />
         ))}
       </div>
-      <button type="button" className="button" onClick={onAddResponse}>
+      <button ref={addButton} type="button" className="button" onClick={onAddResponse}>
         <PlusIcon />
         <span>Add Response</span>
       </button>

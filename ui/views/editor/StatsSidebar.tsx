@@ -6,12 +6,16 @@ import {
   type DialogueFile,
 } from '../../document/index.ts';
 import { DetailsForm } from './DetailsForm.tsx';
+import { ProblemsPanel } from './ProblemsPanel.tsx';
+import { ScriptFigures } from './ScriptFigures.tsx';
 import './sidebar.css';
 
 interface Props {
   file: DialogueFile;
   /** Sets the speaker and the place; absent, the sidebar offers no details form. */
   onSaveDetails?: (details: DialogueDetails) => void;
+  /** Makes a node current; absent, the sidebar lists no problems. */
+  onGoToNode?: (nodeId: string) => void;
 }
 
 // Any fixed picture will do; without network its alternative text stands in.
@@ -22,7 +26,7 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails }: Props) {
+export function StatsSidebar({ file, onSaveDetails, onGoToNode }: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -63,6 +67,8 @@ export function StatsSidebar({ file, onSaveDetails }: Props) {
           )}
         </div>
       )}
+      {onGoToNode !== undefined && <ProblemsPanel file={file} onGoToNode={onGoToNode} />}
+      <ScriptFigures file={file} />
       <div className="eotm-content">
         <hr />
         <h3>Employee of the Month</h3>

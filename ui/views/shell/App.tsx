@@ -20,10 +20,12 @@ import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
 import { DownloadsPage } from '../pages/DownloadsPage.tsx';
 import { ExportNotice } from './ExportNotice.tsx';
+import { PageNotice } from './PageNotice.tsx';
 import { FindButton, FindNodeDialog } from '../editor/FindNode.tsx';
 import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
+import { useDocumentOperations } from '../editor/useDocumentOperations.ts';
 import { Toolbar } from './Toolbar.tsx';
 import type { PickedText } from './useDialogueFilePicker.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
@@ -41,6 +43,7 @@ export function App() {
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
+  const operations = useDocumentOperations(state, dispatch);
 
   const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
   const setFile = useCallback(
@@ -98,7 +101,9 @@ export function App() {
 
   // The find box: Ctrl+K or the chart's "[ FIND ]"; a pick moves as a click on its box does.
   const [finding, setFinding] = useState(false);
+  const [replacing, setReplacing] = useState(false);
   if (finding && view !== 'editor') setFinding(false);
+  if (replacing && !finding) setReplacing(false);
   const openFind = useCallback(() => setFinding(true), []);
   const closeFind = useCallback(() => setFinding(false), []);
   const onFound = useCallback((nodeId: string) => {
@@ -110,9 +115,12 @@ export function App() {
     if (view !== 'editor') return;
     const onKeyDown = (event: KeyboardEvent) => {
       if (!(event.ctrlKey || event.metaKey) || event.altKey || event.shiftKey) return;
-      if (event.key.toLowerCase() !== 'k') return;
+      const key = event.key.toLowerCase();
+      if (key !== 'k' && key !== 'h') return;
       event.preventDefault();
       setFinding(true);
+      // Ctrl+H opens the box at its replace part.
+      if (key === 'h') setReplacing(true);
     };
     window.addEventListener('keydown', onKeyDown);
     return () => window.removeEventListener('keydown', onKeyDown);
@@ -153,7 +161,13 @@ export function App() {
               <div className="main-content">
                 <div className="panel">
                   {finding && (
-                    <FindNodeDialog tree={file.tree} onPick={onFound} onClose={closeFind} />
+                    <FindNodeDialog
+                      tree={file.tree}
+                      onPick={onFound}
+                      onClose={closeFind}
+                      onReplace={operations.onReplace}
+                      replacing={replacing}
+                    />
                   )}
                   <DialogueEditor
                     file={file}
@@ -161,12 +175,13 @@ export function App() {
                     history={history}
                     setHistory={setHistory}
                     onRenameNode={onRenameNode}
+                    operations={operations}
                   />
                 </div>
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} onSaveDetails={onSaveDetails} />
+              <StatsSidebar file={file} onSaveDetails={onSaveDetails} onGoToNode={onNodeClick} />
             </>
           )}
           {view === 'test_setup' && (
@@ -196,6 +211,7 @@ export function App() {
       <footer className="app-footer">
         <AppFooter />
         <ExportNotice />
+        <PageNotice />
       </footer>
       <CloseQuestion state={state} dispatch={dispatch} />
     </div>

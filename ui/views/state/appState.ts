@@ -1,13 +1,23 @@
 import {
   DEFAULT_DIALOGUE,
+  deleteNode,
+  duplicateNode,
+  moveResponse,
   newDefaultDialogue,
+  pasteBranch,
+  pathWithout,
+  removeResponse,
+  replaceAll,
+  replaceNext,
   nodeNameProblem,
   renameInHistory,
   renameNode,
   updateDetails,
   writeDialogueScript,
+  type Branch,
   type DialogueDetails,
   type DialogueFile,
+  type TextReplace,
 } from '../../document/index.ts';
 import type { ViewId } from './viewIds.ts';
 
@@ -64,7 +74,36 @@ export type AppAction =
   | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
   | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
   /** The host wrote `file` (the document as it was when its export began). */
-  | { readonly type: 'exported'; readonly file: DialogueFile };
+  | { readonly type: 'exported'; readonly file: DialogueFile }
+  | DocumentOperation;
+
+/**
+ * An operation worked out beforehand (in a task of its own, for a large document) on the
+ * document `from`: taken as it is while that document is still in hand, else made again.
+ */
+export interface Prepared {
+  readonly from: DialogueFile;
+  readonly file: DialogueFile;
+}
+
+/** The document operations of the editor; each is one change of the document. */
+export type DocumentOperation =
+  | { readonly type: 'removeResponse'; readonly nodeId: string; readonly optionId: string }
+  | {
+      readonly type: 'moveResponse';
+      readonly nodeId: string;
+      readonly optionId: string;
+      readonly offset: number;
+    }
+  | { readonly type: 'deleteNode'; readonly nodeId: string; readonly prepared?: Prepared }
+  | { readonly type: 'duplicateNode'; readonly nodeId: string }
+  | {
+      readonly type: 'pasteBranch';
+      readonly nodeId: string;
+      readonly branch: Branch;
+      readonly prepared?: Prepared;
+    }
+  | { readonly type: 'replaceText'; readonly replace: TextReplace; readonly all: boolean };
 
 export const INITIAL_APP_STATE: AppState = {
   file: DEFAULT_DIALOGUE,
@@ -192,5 +231,67 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       // A late report of an older export must not put at stake a document that is not.
       if (!hasUnexportedWork(state)) return state;
       return change(state, { exportedFile: action.file });
+    default:
+      return applyOperation(state, action);
+  }
+}
+
+/** The node the writer came from to the current one; the root when there is none. */
+export function cameFrom(history: readonly string[], rootId: string): string {
+  return history.length > 1 ? (history[history.length - 2] as string) : rootId;
+}
+
+function applyOperation(state: AppState, action: DocumentOperation): AppState {
+  const { file, history } = state;
+  const current = history[history.length - 1] ?? file.rootId;
+  switch (action.type) {
+    case 'removeResponse':
+      return change(state, { file: removeResponse(file, action.nodeId, action.optionId) });
+    case 'moveResponse':
+      return change(state, {
+        file: moveResponse(file, action.nodeId, action.optionId, action.offset),
+      });
+    case 'deleteNode': {
+      const deleted =
+        action.prepared?.from === file
+          ? action.prepared.file
+          : deleteNode(file, action.nodeId).file;
+      if (deleted === file) return state;
+      return change(state, {
+        file: deleted,
+        history: pathWithout(history, action.nodeId, file.rootId),
+      });
+    }
+    case 'duplicateNode': {
+      // At the root the root itself reaches the copy; elsewhere the node the writer came from.
+      const fromId = action.nodeId === file.rootId ? file.rootId : cameFrom(history, file.rootId);
+      const { file: next, copyId } = duplicateNode(file, action.nodeId, fromId);
+      if (copyId === undefined) return state;
+      // The writer goes on at the copy, as reached from where the response stands.
+      const path =
+        fromId === action.nodeId || action.nodeId !== current || history.length < 2
+          ? [...history, copyId]
+          : [...history.slice(0, -1), copyId];
+      return change(state, { file: next, history: path });
+    }
+    case 'pasteBranch':
+      return change(state, {
+        file:
+          action.prepared?.from === file
+            ? action.prepared.file
+            : pasteBranch(file, action.nodeId, action.branch).file,
+      });
+    case 'replaceText': {
+      const replaced = action.all
+        ? replaceAll(file, action.replace)
+        : replaceNext(file, action.replace, current);
+      if (replaced.count === 0) return state;
+      // One by one, the writer sees each place as it changes.
+      const shown =
+        action.all || replaced.nodeId === undefined || replaced.nodeId === current
+          ? history
+          : [...history, replaced.nodeId];
+      return change(state, { file: replaced.file, history: shown });
+    }
   }
 }
