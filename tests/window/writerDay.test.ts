@@ -108,9 +108,11 @@ describe("a writer's day in the real window, keyboard alone", () => {
     await keys('Tab', 'Return'); // JUMP TO: the new node, the keyboard in its line
     await keys('ctrl+a');
     await type(FIRST_LINE);
-    await keys('shift+Tab', 'shift+Tab', 'Return'); // [ Rename ], Back
-    // Back at the root; the line has the keyboard again. Link Response comes after the card.
-    await keys(...Array<string>(10).fill('Tab'), 'Return');
+    // Back, before [ Rename ] and the node's operations (Delete, Duplicate, Copy, Paste).
+    await keys(...Array<string>(6).fill('shift+Tab'), 'Return');
+    // Back at the root; the line has the keyboard again. Link Response comes after the card:
+    // AI, notes, WTG, the card's text, JUMP TO, Int Check, reaction, notes, Remove, Up, Down, Add.
+    await keys(...Array<string>(13).fill('Tab'), 'Return');
     await type('root');
     await keys('Return');
     await type(SECOND_TEXT); // the linked response's text has the keyboard at once
@@ -128,11 +130,12 @@ describe("a writer's day in the real window, keyboard alone", () => {
   });
 
   test('the reaction field lists the reactions in use, and keeps free text', async () => {
-    // From the second response's text: back to the first card's reaction, past its notes.
-    await keys('shift+Tab', 'shift+Tab', 'ctrl+a');
+    // From the second response's text back to the first card's reaction, past its Down, Up,
+    // Remove and notes.
+    await keys(...Array<string>(5).fill('shift+Tab'), 'ctrl+a');
     await type('REACTION_WARY');
-    // On to the second card's reaction: notes, its text, JUMP TO, Int Check, reaction.
-    await keys('Tab', 'Tab', 'Tab', 'Tab', 'Tab', 'ctrl+a', 'BackSpace');
+    // On to the second card's reaction: notes, Remove, Up, Down, its text, JUMP TO, Int Check.
+    await keys(...Array<string>(8).fill('Tab'), 'ctrl+a', 'BackSpace');
     await type('REACTION_');
     await keys('Down');
     await pause(500);
