@@ -2,7 +2,7 @@
 // as markup (a box is an element) or painted as one picture (no element per box: the box is found
 // from the layout and placed on the screen through the drawing's own mapping).
 import type { DialogueFile } from '../ui/document/index.ts';
-import { BOX_WIDTH, layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { BOX_WIDTH, layoutDialogueFlow } from '../ui/flow/model/layoutDialogueFlow.ts';
 
 /** Runs a script body (with `return`) in the page; presses "+" on the focused chart. */
 export interface ChartDriver {

@@ -4,10 +4,17 @@
 // Beside them, a reference pass that only looks every node up once and records it:
 // on a small machine even that grows faster than the node count once the data leaves
 // the cache, so the layout is judged linear when its cost per reference pass holds.
+// Last, the overview (the chart's shape painted where its boxes are too small to see): its
+// pixels for the fitted chart of the chart panel at 800 x 600, at pixel ratios 1 and 2.
 // Run: npx tsx bench/flow.ts
 import { addResponse, updateNodeField, type DialogueFile } from '../ui/document/index.ts';
-import { createFlowChartCache } from '../ui/flow/flowChart.ts';
-import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { createFlowChartCache } from '../ui/flow/model/flowChart.ts';
+import { layoutDialogueFlow } from '../ui/flow/model/layoutDialogueFlow.ts';
+import { buildFlowChart } from '../ui/flow/model/flowChart.ts';
+import { sceneOf } from '../ui/flow/model/flowScene.ts';
+import { fitView } from '../ui/flow/camera/flowViewport.ts';
+import { overviewPixelsInSteps, type OverviewColours } from '../ui/flow/picture/overview.ts';
+import { runSteps } from '../ui/document/index.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
 
 const SIZES = [1_000, 10_000] as const;
@@ -119,4 +126,48 @@ for (const shape of SHAPES) {
       `  reference pass ${ratio('reference').toFixed(1)}x;` +
       `  layout per reference pass ${perReference(small!).toFixed(1)} at 1k, ${perReference(large!).toFixed(1)} at 10k`,
   );
+}
+
+// The overview: the chart panel's drawing area at 800 x 600 is about 256 x 379 CSS pixels.
+const PANEL = { width: 256, height: 379 };
+const OVERVIEW_COLOURS: OverviewColours = {
+  box: [160, 155, 142],
+  dense: [255, 200, 87],
+  line: [58, 53, 41],
+};
+console.log('');
+console.log('overview of the fitted chart (256 x 379 CSS pixels), milliseconds, median of 15');
+row(['shape', 'nodes', 'ratio 1', 'ratio 2']);
+for (const [shape, size] of [
+  ['wide tree', 200],
+  ['long chain', 1_000],
+  ['wide tree', 20_000],
+  ['long chain', 20_000],
+  ['many back links', 20_000],
+  ['branching chains', 50_000],
+  ['branching chains', 100_000],
+] as const) {
+  const file = generateDocument(shape, size);
+  const chart = buildFlowChart(layoutDialogueFlow(file.tree, file.rootId));
+  const scene = sceneOf(chart);
+  const view = fitView(chart.viewBoxRect!, PANEL);
+  const times = [1, 2].map((ratio) => {
+    const samples: number[] = [];
+    for (let i = 0; i < 15; i++) {
+      const start = performance.now();
+      runSteps(
+        overviewPixelsInSteps(
+          scene,
+          view,
+          ratio,
+          PANEL.width * ratio,
+          PANEL.height * ratio,
+          OVERVIEW_COLOURS,
+        ),
+      );
+      samples.push(performance.now() - start);
+    }
+    return median(samples).toFixed(2);
+  });
+  row([shape, String(size), ...times]);
 }

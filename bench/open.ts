@@ -27,7 +27,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
-import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { layoutDialogueFlow } from '../ui/flow/model/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { processesOf } from '../tests/window/support/home.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';

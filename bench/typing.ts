@@ -4,6 +4,8 @@
 // document (5,000 nodes unless given) beside the default document. Where the large chart is
 // painted as one picture, the clicks go to boxes of the picture zoomed in until they are some
 // 8 pixels wide (see chartAim.ts).
+// The page is measured as shipped (scanline layer and the main panel's 2px backdrop blur
+// included) and, for the guard figure, the same page with the blur removed.
 // Build the page first, then run:
 //   KVX_DIST=/tmp/kvx-me/dist npx vite build && KVX_DIST=/tmp/kvx-me/dist npx tsx bench/typing.ts [nodes]
 import { chromium, type Browser, type Page } from '@playwright/test';
@@ -20,7 +22,13 @@ import {
   type ChartDriver,
 } from './chartAim.ts';
 import { generateDocument } from './flowDocuments.ts';
-import { INSTALL_PROBE, printTypingTable, type Figures, type TypingRun } from './typingProbe.ts';
+import {
+  INSTALL_PROBE,
+  median,
+  printTypingTable,
+  type Figures,
+  type TypingRun,
+} from './typingProbe.ts';
 
 const LARGE_SIZE = Number(process.argv[2] ?? 5_000);
 const KEY_PRESSES = 40;
@@ -36,7 +44,11 @@ async function takeFigures(page: Page): Promise<Figures> {
 
 const settle = (page: Page) => page.waitForTimeout(PAUSE_MS);
 
-async function openDocument(browser: Browser, url: string, script: string | null) {
+/** Takes the main panel's backdrop blur out of the page, and nothing else (the page's own rules allow no style sheet of ours, but styles set on its elements). */
+const NO_BLUR = `for (const panel of document.querySelectorAll('.main-wrapper'))
+  panel.style.setProperty('backdrop-filter', 'none', 'important');`;
+
+async function openDocument(browser: Browser, url: string, script: string | null, blur = true) {
   const page = await browser.newPage({ viewport: config.use?.viewport ?? null });
   await page.route(
     (target) => !target.href.startsWith(url),
@@ -56,6 +68,13 @@ async function openDocument(browser: Browser, url: string, script: string | null
       });
   }
   await page.locator('.visualizer-wrapper svg').waitFor();
+  if (!blur) {
+    await page.evaluate(NO_BLUR);
+    const left = await page.evaluate(
+      "[...document.querySelectorAll('*')].filter((e) => getComputedStyle(e).backdropFilter !== 'none').length",
+    );
+    if (left !== 0) throw new Error('the blur is still there');
+  }
   return page;
 }
 
@@ -122,9 +141,10 @@ async function measureSmall(
   browser: Browser,
   url: string,
   centres: BoxCentres,
+  blur = true,
 ): Promise<TypingRun> {
   // The default document, plus two responses so there is a box to click.
-  const small = await openDocument(browser, url, null);
+  const small = await openDocument(browser, url, null, blur);
   await small.evaluate(INSTALL_PROBE);
   const typing = await measureTyping(small, 'root');
   for (let i = 0; i < 2; i++) await small.getByRole('button', { name: 'Add Response' }).click();
@@ -143,8 +163,9 @@ async function measureLarge(
   url: string,
   script: string,
   centres: BoxCentres,
+  blur = true,
 ): Promise<TypingRun> {
-  const large = await openDocument(browser, url, script);
+  const large = await openDocument(browser, url, script, blur);
   await large.locator('.dialogue-editor h3').filter({ hasText: 'Node: n0' }).waitFor();
   await large.waitForFunction(CHART_DONE, undefined, { timeout: 300_000 });
   await large.evaluate(INSTALL_PROBE);
@@ -180,20 +201,41 @@ async function main() {
     const centres = boxCentres(file);
     const small: TypingRun[] = [];
     const large: TypingRun[] = [];
+    const smallNoBlur: TypingRun[] = [];
+    const largeNoBlur: TypingRun[] = [];
     for (let round = 0; round < ROUNDS; round++) {
       small.push(await measureSmall(browser, server.url, centres));
       large.push(await measureLarge(browser, server.url, script, centres));
+      smallNoBlur.push(await measureSmall(browser, server.url, centres, false));
+      largeNoBlur.push(await measureLarge(browser, server.url, script, centres, false));
     }
     const pool = (runs: TypingRun[]): TypingRun => ({
       typing: pooled(runs.map((run) => run.typing)),
       clicks: pooled(runs.map((run) => run.clicks)),
     });
     printTypingTable(
-      `median milliseconds from the input event, ${ROUNDS} rounds`,
+      `as shipped: median milliseconds from the input event, ${ROUNDS} rounds`,
       LARGE_SIZE,
       pool(small),
       pool(large),
     );
+    printTypingTable(
+      `the main panel's blur removed: median milliseconds from the input event, ${ROUNDS} rounds`,
+      LARGE_SIZE,
+      pool(smallNoBlur),
+      pool(largeNoBlur),
+    );
+    // The guard: a key to its frame as shipped against the same page without the blur.
+    const keyFrame = (runs: TypingRun[]) => median(pool(runs).typing.painted);
+    for (const [name, shipped, bare] of [
+      ['one node', small, smallNoBlur],
+      [`${LARGE_SIZE} nodes`, large, largeNoBlur],
+    ] as const) {
+      const [a, b] = [keyFrame(shipped), keyFrame(bare)];
+      console.log(
+        `key -> frame, ${name}: as shipped ${a.toFixed(1)} ms, blur removed ${b.toFixed(1)} ms, ${(a / b).toFixed(2)}x`,
+      );
+    }
   } finally {
     await browser.close();
     await server.close();

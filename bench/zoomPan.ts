@@ -4,7 +4,9 @@
 // zooms ("+") or pans (Shift + arrow) with the chart focused, to the frame after it; then a
 // click on a box (painted or drawn, aimed from the layout through the drawing's own mapping),
 // zoomed in until the boxes are some 8 pixels wide, to the frame after it. Ratios are against
-// the 100-node document of the same engine and run.
+// the 100-node document of the same engine and run. Chromium shows the page as shipped (its
+// scanline layer and the main panel's blur included); the real window's figures are taken with
+// the scanline layer hidden, as before, so they compare with earlier runs.
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/zoomPan.ts [chromium|webkit|both]
@@ -15,7 +17,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import config from '../playwright.config.ts';
 import { writeDialogueScript } from '../ui/document/index.ts';
-import { layoutDialogueFlow } from '../ui/flow/layoutDialogueFlow.ts';
+import { layoutDialogueFlow } from '../ui/flow/model/layoutDialogueFlow.ts';
 import { startPageServer } from '../tests/e2e/support/pageServer.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { generateDocument, type DocumentShape } from './flowDocuments.ts';
@@ -45,8 +47,9 @@ const PROBE = `(() => {
   document.addEventListener('click', (event) => {
     if (event.target instanceof Element && event.target.closest('.visualizer-wrapper svg')) measure(event);
   }, true);
-  for (const lines of document.querySelectorAll('.scanline-effect'))
-    lines.style.setProperty('display', 'none', 'important');
+  if (window.kvxHideScanlines)
+    for (const lines of document.querySelectorAll('.scanline-effect'))
+      lines.style.setProperty('display', 'none', 'important');
 })()`;
 const TAKE = 'const f = window.kvxSteps; window.kvxSteps = []; return f;';
 const CHART_DONE = "!!document.querySelector('.flow-progress-done')";
@@ -238,6 +241,7 @@ async function main() {
                 resolve(env.KVX_AUTOMATION_BINARY ?? 'build-automation/kvx-novaro'),
               );
         try {
+          if (engine === 'webkit') await app.run('window.kvxHideScanlines = true;');
           await app.run(PROBE);
           await app.pick(doc.path);
           await waitUntil(

@@ -1,7 +1,10 @@
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import type { Page } from '@playwright/test';
 import { writeDialogueScript } from '../../ui/document/index.ts';
-import { linePreview } from '../../ui/flow/flowGeometry.ts';
-import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { flowViewBoxRect, linePreview } from '../../ui/flow/model/flowGeometry.ts';
+import { fitView } from '../../ui/flow/camera/flowViewport.ts';
+import { layoutDialogueFlow } from '../../ui/flow/model/layoutDialogueFlow.ts';
 import { generateDocument } from '../../bench/flowDocuments.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { runAxe } from './support/axe.ts';
@@ -15,10 +18,13 @@ const LARGE = generateDocument('branching chains', 1000);
 const LAYOUT = layoutDialogueFlow(LARGE.tree, LARGE.rootId);
 // One node after another: a row of boxes far too small for their texts, each with one response.
 const CHAIN = generateDocument('long chain', 1000);
+// A bushy tree of 20,000 nodes: at the fit, far below the scale where texts read.
+const TREE = generateDocument('wide tree', 20_000);
+const TREE_LAYOUT = layoutDialogueFlow(TREE.tree, TREE.rootId);
 
 const wrapper = (page: Page) => page.locator('.visualizer-wrapper');
 const drawing = (page: Page) => wrapper(page).locator('svg');
-const picture = (page: Page) => wrapper(page).locator('canvas');
+const picture = (page: Page) => wrapper(page).locator('canvas.flow-picture');
 const boxes = (page: Page) => drawing(page).locator('g.flow-node');
 const chartStop = (page: Page) => page.getByRole('application', { name: 'Dialogue Flow' });
 const fitControl = (page: Page) => button(page, '[ FIT ]');
@@ -112,9 +118,18 @@ test('a large chart is one picture; a click on a painted box makes its node curr
   await expect(drawing(page).locator('path')).toHaveCount(1); // the arrowhead's own shape only
   await expect(fitControl(page)).toHaveCount(0);
 
+  const ring = wrapper(page).locator('circle.flow-current-ring');
+  /** How far the ring's centre is from a point, in CSS pixels. */
+  const ringOff = async (at: { x: number; y: number }) => {
+    const box = (await ring.boundingBox())!;
+    return Math.hypot(box.x + box.width / 2 - at.x, box.y + box.height / 2 - at.y);
+  };
+  expect(await ringOff(await boxCentre(page, 'n0'))).toBeLessThan(1);
   const target = await boxCentre(page, 'n550');
   await page.mouse.click(target.x, target.y);
   await expect(editorTitle(page)).toHaveText('Node: n550');
+  // Too far out to tell one box from the next, the current one has a ring.
+  expect(await ringOff(target)).toBeLessThan(1);
 
   // Between two columns is background: nothing happens.
   await page.mouse.click(target.x + 4, target.y);
@@ -134,7 +149,13 @@ test('a click repaints what it changes: a box no longer current looks exactly as
   page,
 }) => {
   await openLarge(page);
-  const ids = ['n550', 'n700', 'n701'];
+  // Just past the scale where texts show, with every box near the view: still the picture, now a
+  // scaled copy of the markup, which marks the current box in its own colours.
+  const area = (await drawing(page).boundingBox())!;
+  await ctrlWheel(page, { x: area.x + area.width / 2, y: area.y + area.height / 2 }, -203, 1);
+  await expect(fitControl(page)).toBeVisible();
+  await expect(boxes(page)).toHaveCount(0);
+  const ids = ['n550', 'n640', 'n641'];
   const before = new Map<string, number[]>();
   for (const id of ids) before.set(id, await settledPixelsAround(page, id));
 
@@ -144,14 +165,14 @@ test('a click repaints what it changes: a box no longer current looks exactly as
   expect(await settledPixelsAround(page, 'n550')).not.toEqual(before.get('n550'));
 
   // Two clicks in quick succession: the second comes while the first's picture may be painting.
-  for (const id of ['n700', 'n701']) {
+  for (const id of ['n640', 'n641']) {
     const next = await boxCentre(page, id);
     await page.mouse.click(next.x, next.y);
     await expect(editorTitle(page)).toHaveText(`Node: ${id}`);
   }
   expect(await settledPixelsAround(page, 'n550')).toEqual(before.get('n550'));
-  expect(await settledPixelsAround(page, 'n700')).toEqual(before.get('n700'));
-  expect(await settledPixelsAround(page, 'n701')).not.toEqual(before.get('n701'));
+  expect(await settledPixelsAround(page, 'n640')).toEqual(before.get('n640'));
+  expect(await settledPixelsAround(page, 'n641')).not.toEqual(before.get('n641'));
 });
 
 test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" go back to the whole chart', async ({
@@ -200,6 +221,157 @@ test('zoomed in, the boxes in view are markup with their texts; 0 and "[ FIT ]" 
   await expect(drawing(page)).not.toHaveAttribute('viewBox', fitted!);
   await page.keyboard.press('0');
   await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+});
+
+test('readable in one step: a double-click on the background zooms in around the pointer, Z around the current node', async ({
+  page,
+}) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(TREE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const fitted = await fittedViewBox(page);
+  /** Where node `id`'s box is on screen. */
+  const centreOf = async (id: string) => {
+    const node = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(id)!]!;
+    return drawing(page).evaluate(
+      (svg, [x, y]) => {
+        const point = new DOMPoint(x, y).matrixTransform((svg as SVGSVGElement).getScreenCTM()!);
+        return { x: point.x, y: point.y };
+      },
+      [node.x + 100, node.y] as const,
+    );
+  };
+  const aim = await centreOf('n9000');
+  await page.mouse.dblclick(aim.x, aim.y);
+  // A box under the pointer, readable, with its texts: one of those that stood within a pixel or
+  // two of it at the fit (where a pixel spans dozens of rows).
+  const under = page
+    .locator('.visualizer-wrapper svg g.flow-node')
+    .filter({ has: page.locator('foreignObject') });
+  await expect(under.first()).toBeVisible();
+  let hit: string | null = null;
+  for (const candidate of await under.all()) {
+    const rect = (await candidate.locator('rect').boundingBox())!;
+    if (
+      rect.x <= aim.x &&
+      aim.x <= rect.x + rect.width &&
+      rect.y <= aim.y &&
+      aim.y <= rect.y + rect.height
+    ) {
+      hit = (await candidate.getAttribute('aria-label'))!.replace(/^.* ID: /, '');
+      expect(rect.width).toBeGreaterThanOrEqual(140);
+      await expect(candidate.locator('p')).toHaveText([
+        'Warden',
+        linePreview(TREE.tree.get(hit)!.line),
+        `ID: ${hit}`,
+      ]);
+    }
+  }
+  expect(hit).not.toBeNull();
+  await chartStop(page).focus();
+  await page.keyboard.press('0');
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+  const was = await centreOf(hit!);
+  expect(Math.hypot(was.x - aim.x, was.y - aim.y)).toBeLessThan(2);
+
+  // Z: the current node in the middle, readable.
+  await page.keyboard.press('z');
+  const current = flowBox(page, 'n0');
+  await expect(current.locator('p')).toHaveText([
+    'Warden',
+    linePreview(TREE.tree.get('n0')!.line),
+    'ID: n0',
+  ]);
+  const area = (await drawing(page).boundingBox())!;
+  const rect = (await current.locator('rect').boundingBox())!;
+  expect(rect.x + rect.width / 2).toBeCloseTo(area.x + area.width / 2, -1);
+  await fitControl(page).click();
+  await expect(drawing(page)).toHaveAttribute('viewBox', fitted!);
+});
+
+test('zoomed in, the map shows the whole chart: a click centres the view there, its rectangle drags, M and "[ MAP ]" toggle it, 0 hides it', async ({
+  page,
+}, testInfo) => {
+  await page.goto('/');
+  await button(page, '[ NEW DIALOGUE ]').click();
+  await pickFile(page, button(page, '[ Load .npd ]'), writeDialogueScript(TREE));
+  await expect(editorTitle(page)).toHaveText('Node: n0', { timeout: 60_000 });
+  await expect(picture(page)).toBeVisible({ timeout: 60_000 });
+  const map = page.getByRole('img', { name: 'Chart map' });
+  const mapControl = button(page, '[ MAP ]');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveCount(0);
+
+  await chartStop(page).focus();
+  await page.keyboard.press('z');
+  await expect(map).toBeVisible();
+  await expect(mapControl).toHaveAttribute('aria-pressed', 'true');
+  // Never a stop of its own: the chart stays the one.
+  expect(await map.evaluate((element) => element.querySelectorAll('[tabindex]').length)).toBe(0);
+  expect(await map.getAttribute('tabindex')).toBeNull();
+  const shot = await page.screenshot();
+  await testInfo.attach('the map', { body: shot, contentType: 'image/png' });
+  if (process.env.KVX_CHART_SHOTS)
+    writeFileSync(join(process.env.KVX_CHART_SHOTS, 'map.png'), shot);
+
+  // A click where node n15000 stands on the map centres the view there (to within a pixel of the
+  // map, which spans dozens of rows), and the boxes there become the markup.
+  const canvas = (await map.locator('canvas').boundingBox())!;
+  const mapView = fitView(flowViewBoxRect(TREE_LAYOUT.nodes)!, canvas);
+  const onMap = (id: string) => {
+    const node = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(id)!]!;
+    return {
+      x: canvas.x + (node.x + 100 - mapView.left) * mapView.scale,
+      y: canvas.y + (node.y - mapView.top) * mapView.scale,
+    };
+  };
+  await expect(flowBox(page, 'n15000')).toHaveCount(0);
+  const far = onMap('n15000');
+  await page.mouse.click(far.x, far.y);
+  const target = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get('n15000')!]!;
+  await expect
+    .poll(async () => {
+      const [, top, , height] = (await drawing(page).getAttribute('viewBox'))!
+        .split(' ')
+        .map(Number) as [number, number, number, number];
+      return Math.abs(top + height / 2 - target.y) * mapView.scale;
+    })
+    .toBeLessThan(1.5);
+  const near = boxes(page).filter({ has: page.locator('foreignObject') });
+  await expect(near.first()).toBeVisible();
+  const row = Number((await near.first().getAttribute('aria-label'))!.replace(/^.* ID: n/, ''));
+  const shownNode = TREE_LAYOUT.nodes[TREE_LAYOUT.indexById.get(`n${row}`)!]!;
+  expect(Math.abs(shownNode.y - target.y) * mapView.scale).toBeLessThan(2);
+  await expect(editorTitle(page)).toHaveText('Node: n0');
+
+  // Dragging the rectangle 30 pixels down moves the view 30 map pixels' worth down.
+  const topOf = async () => Number((await drawing(page).getAttribute('viewBox'))!.split(' ')[1]);
+  const before = await topOf();
+  const rectangle = (await map.locator('.flow-map-view').boundingBox())!;
+  const grip = { x: rectangle.x + rectangle.width / 2, y: rectangle.y + rectangle.height / 2 };
+  await page.mouse.move(grip.x, grip.y);
+  await page.mouse.down();
+  await page.mouse.move(grip.x, grip.y + 30, { steps: 5 });
+  await page.mouse.up();
+  // (Within a few map pixels: the pointer's own positions are whole pixels.)
+  expect(((await topOf()) - before) * mapView.scale).toBeGreaterThan(26);
+  expect(((await topOf()) - before) * mapView.scale).toBeLessThan(34);
+
+  const { violations } = await runAxe(page);
+  expect(violations).toEqual([]);
+
+  await chartStop(page).focus();
+  await page.keyboard.press('m');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveAttribute('aria-pressed', 'false');
+  await mapControl.click();
+  await expect(map).toBeVisible();
+  await chartStop(page).focus();
+  await page.keyboard.press('0');
+  await expect(map).toHaveCount(0);
+  await expect(mapControl).toHaveCount(0);
 });
 
 test('the keyboard walks the graph from one tab stop, the live region says where, Enter jumps', async ({

@@ -283,11 +283,11 @@ test.describe('a chart too small to read', () => {
   const scale = (page: Page) =>
     chart(page).evaluate((svg) => (svg as SVGSVGElement).getScreenCTM()!.a * devicePixelRatio);
 
-  test('under half a device pixel the chart is one picture that looks as the markup does', async ({
+  test('under half a device pixel the chart is one picture showing its shape, markup past the cut', async ({
     page,
   }, testInfo) => {
     await loadScript(page, chainScript(30));
-    const picture = wrapper(page).locator('canvas');
+    const picture = wrapper(page).locator('canvas.flow-picture');
     await expect(picture).toBeVisible();
     await expect(boxes(page)).toHaveCount(0);
     await expect(edgePaths(page)).toHaveCount(0);
@@ -309,7 +309,7 @@ test.describe('a chart too small to read', () => {
     const clip = { x: area.x, y: area.y + area.height / 2 - 12, width: 32, height: 24 };
     const painted = await page.screenshot({ clip, animations: 'disabled' });
 
-    // The least zoom in (a touchpad's pinch) crosses the cut: the same chart as markup.
+    // The least zoom in (a touchpad's pinch) crosses the cut: the chart as markup.
     await page.mouse.move(area.x, area.y + area.height / 2);
     await page.keyboard.down('Control');
     await page.mouse.wheel(0, Math.log(size / 0.5005) / 0.002);
@@ -327,9 +327,11 @@ test.describe('a chart too small to read', () => {
       type: 'difference',
       description: `mean ${mean.toFixed(3)}, largest ${largest}, visible ${visible}`,
     });
-    // On average under one level in 255, and no pixel that differs enough to be seen.
-    expect(mean).toBeLessThan(1);
-    expect(visible).toBe(0);
+    // Below the cut the picture shows the boxes as marks that stand out (the overview), past it
+    // the markup draws them as they are: the two differ plainly.
+    expect(mean).toBeGreaterThan(1);
+    expect(visible).toBeGreaterThan(20);
+    expect(largest).toBeGreaterThan(100);
   });
 
   test('the texts come back when the drawing grows and go again when it shrinks', async ({

@@ -1,7 +1,7 @@
 import type { Page } from '@playwright/test';
 import { KeyedMap, writeDialogueScript, type DialogueFile } from '../../ui/document/index.ts';
-import { edgePath, linePreview } from '../../ui/flow/flowGeometry.ts';
-import { layoutDialogueFlow } from '../../ui/flow/layoutDialogueFlow.ts';
+import { edgePath, linePreview } from '../../ui/flow/model/flowGeometry.ts';
+import { layoutDialogueFlow } from '../../ui/flow/model/layoutDialogueFlow.ts';
 import { INVALID_FILE_ERROR, NODELESS_SCRIPT, pickFile } from './support/dialogueFiles.ts';
 import { test, expect } from './support/fixtures.ts';
 import { button, editorTitle, errorLine, expectFrontPage, sidebarValue } from './support/views.ts';
@@ -242,7 +242,10 @@ async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
         requestAnimationFrame(look);
       };
       requestAnimationFrame(look);
-      const input = document.querySelector<HTMLInputElement>('input[type="file"]')!;
+      // The toolbar's picker (the sidebar's translation group has one for string tables).
+      const input = document.querySelector<HTMLInputElement>(
+        'input[type="file"]:not(.sidebar input)',
+      )!;
       const arrayBuffer = Blob.prototype.arrayBuffer;
       Blob.prototype.arrayBuffer = function (this: Blob) {
         Blob.prototype.arrayBuffer = arrayBuffer;
@@ -259,7 +262,7 @@ async function pickDuringRead(page: Page, first: DialogueFile, second: string) {
     },
     [`Node: ${first.rootId}`, second] as const,
   );
-  await page.locator('input[type="file"]').setInputFiles({
+  await page.locator('input[type="file"]:not(.sidebar input)').setInputFiles({
     name: 'first.npd',
     mimeType: 'text/plain',
     buffer: Buffer.from(writeDialogueScript(first), 'utf-8'),

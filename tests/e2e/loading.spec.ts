@@ -72,7 +72,8 @@ for (const picker of PICKERS) {
 
     test('offers dialogue scripts and clears its choice at once', async ({ page }) => {
       const opener = await picker.open(page);
-      const input = page.locator('input[type="file"]');
+      // The sidebar's translation group has a picker of its own, for string tables.
+      const input = page.locator('input[type="file"]:not(.sidebar input)');
       await expect(input).toHaveAttribute('accept', '.npd,text/plain');
       await expect(input).toBeHidden();
       // Hold the read back, to see that the input is cleared before it finishes.

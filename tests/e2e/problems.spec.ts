@@ -58,6 +58,34 @@ test.describe('problems', () => {
     }
   });
 
+  test('the chart marks exactly the drawn nodes the list names, for screen readers too', async ({
+    page,
+  }) => {
+    await loadEveryProblem(page);
+    const boxes = page.locator('.visualizer-wrapper g.flow-node');
+    await expect(boxes.first()).toBeVisible();
+    const marked = await boxes.evaluateAll((all) =>
+      all
+        .map((box) => box.getAttribute('aria-label') ?? '')
+        .filter((label) => label.endsWith(', has problems'))
+        .map((label) => label.replace(/^.* ID: /, '').replace(/, has problems$/, ''))
+        .sort(),
+    );
+    // The chart draws what the root reaches: an unreachable node has no box to mark.
+    const drawn = EXPECTED.filter(([, kind]) => kind !== 'Unreachable').map(([node]) => node);
+    expect(marked).toEqual([...new Set(drawn)].sort());
+    // Their outlines are in the error colour; the others' are not.
+    const strokes = await boxes.evaluateAll((all) =>
+      all.map((box) => [
+        box.getAttribute('aria-label')!.endsWith(', has problems'),
+        getComputedStyle(box.querySelector('.node-rect')!).stroke,
+      ]),
+    );
+    for (const [hasProblems, stroke] of strokes) {
+      expect(stroke === 'rgb(244, 67, 54)').toBe(hasProblems);
+    }
+  });
+
   test('a click goes to the node as a click on its box does, and the back step returns', async ({
     page,
   }) => {

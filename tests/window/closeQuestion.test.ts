@@ -6,7 +6,7 @@ import { parseDialogueScript } from '../../ui/document/index.ts';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
 import { WINDOW_TITLE } from './support/binaries.ts';
 import { processesOf } from './support/home.ts';
-import { KeyboardWindow } from './support/keyboard.ts';
+import { KeyboardWindow, NPC_LINE_POINT } from './support/keyboard.ts';
 import {
   clickButton,
   openStartPage,
@@ -191,8 +191,8 @@ describe('closing the real window', () => {
     const { program, app: window } = release;
     await window.keys('Tab', 'Return'); // NEW DIALOGUE
     await pause(1500);
-    // Into the NPC line, which fills the top of the left panel in the 800 x 600 window.
-    await window.clickAt(120, 300);
+    // Into the NPC line of the editor in the 800 x 600 window.
+    await window.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y);
     await window.keys('exclam');
     await pause(1000);
 
@@ -214,14 +214,14 @@ describe('closing the real window', () => {
     const { downloads } = desktop.home;
     await window.keys('Tab', 'Return'); // NEW DIALOGUE
     await pause(1500);
-    await window.clickAt(120, 300);
+    await window.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y);
     await window.keys('ctrl+End', 'exclam');
     await pause(1000);
     const fromToolbar = await window.exportByKeyboard(downloads);
     expect(fromToolbar).toMatch(/NPCText "[^"\n]*!"/);
     await pause(1000);
     // The same line again after a key and its undoing by hand: at stake once more.
-    await window.clickAt(120, 300);
+    await window.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y);
     await window.keys('ctrl+End', 'question', 'BackSpace');
     await pause(1000);
 
@@ -242,7 +242,7 @@ describe('closing the real window', () => {
     const { program, app: window } = release;
     await window.keys('Tab', 'Return'); // NEW DIALOGUE
     await pause(1500);
-    await window.clickAt(120, 300);
+    await window.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y);
     await window.keys('ctrl+End', 'exclam');
     await pause(2500); // the page keeps its copy once edits pause
     const pageProcesses = () =>

@@ -3,7 +3,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { snapshotTree, treeChanges, type FolderTree } from './support/folderTree.ts';
 import { processesOf, type TestHome } from './support/home.ts';
-import { KeyboardWindow } from './support/keyboard.ts';
+import { KeyboardWindow, NPC_LINE_POINT } from './support/keyboard.ts';
 import { poll } from './support/poll.ts';
 import { exitOf, stopAll, type Started } from './support/processes.ts';
 import { makeDesktopHome, startReleaseWindow, type DesktopHome } from './support/releaseWindow.ts';
@@ -53,14 +53,14 @@ describe('a run of the program', () => {
     await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
     await app.pickInDialog(desktop!.dialogue);
 
-    // Into the NPC line, which fills the top of the left panel in the 800 x 600 window. On a busy
+    // Into the NPC line of the editor in the 800 x 600 window. On a busy
     // machine the page may take the click for the export before the key: edit and export again
     // until the export holds the edit.
     const edited = `NPCText "Two coins for the crossing.${ADDED_MARK}`;
     await poll(
       'an export with the edit',
       async () => {
-        await app.clickAt(120, 300);
+        await app.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y);
         await app.keys('ctrl+End', ADDED_KEY);
         await new Promise((resolve) => setTimeout(resolve, 2000));
         return (await app.exportByKeyboard(home.downloads)).includes(edited) ? true : undefined;

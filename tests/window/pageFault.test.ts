@@ -8,7 +8,7 @@ import { cpuTicks, processTree, TICKS_PER_SECOND } from '../../bench/processCpu.
 import { writeDialogueScript } from '../../ui/document/index.ts';
 import { snapshotTree, treeChanges } from './support/folderTree.ts';
 import { processesOf, type TestHome } from './support/home.ts';
-import { KeyboardWindow } from './support/keyboard.ts';
+import { KeyboardWindow, NPC_LINE_POINT } from './support/keyboard.ts';
 import { holdsFor, poll } from './support/poll.ts';
 import { exitOf, stopAll, type Started } from './support/processes.ts';
 import {
@@ -106,7 +106,7 @@ async function openAndEdit(app: KeyboardWindow, desktop: DesktopHome): Promise<v
   await app.keys('Tab', 'Tab', 'Return'); // NEW DIALOGUE, LOAD DIALOGUE
   await app.pickInDialog(desktop.dialogue);
   await editorOnRoot(app);
-  await app.clickAt(120, 300); // the NPC line, at the top of the left panel
+  await app.clickAt(NPC_LINE_POINT.x, NPC_LINE_POINT.y); // the NPC line
   await app.keys('ctrl+End', 'exclam');
 }
 

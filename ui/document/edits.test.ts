@@ -107,6 +107,14 @@ describe('addResponse', () => {
     ]);
   });
 
+  test('a new node id that is already a key is made again, so no node is replaced', () => {
+    const before = sample();
+    const after = addResponse(before, 'root', ids('b', 'fresh', 'r'));
+    expect(after.tree.get('b')).toBe(before.tree.get('b'));
+    expect(after.tree.get('fresh')?.line).toBe('...');
+    expect(after.tree.get('root')?.options.at(-1)?.linkto).toBe('fresh');
+  });
+
   test('shares the metadata, the other nodes and the old responses', () => {
     const before = sample();
     const after = addResponse(before, 'root', ids('n', 'r'));

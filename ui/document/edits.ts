@@ -55,7 +55,9 @@ export function addResponse(
 ): DialogueFile {
   const node = file.tree.get(nodeId);
   if (node === undefined) return file;
-  const targetId = makeId();
+  // A new node must never take the key of one that exists: it would replace that node.
+  let targetId = makeId();
+  while (file.tree.has(targetId)) targetId = makeId();
   const responseId = makeId();
   const target: DialogueNode = { id: targetId, line: '...', notes: '', is_wtg: false, options: [] };
   const response: DialogueOption = {

@@ -2,41 +2,53 @@ import {
   useCallback,
   useEffect,
   useId,
-  useLayoutEffect,
   useMemo,
   useRef,
   useState,
   type FocusEvent,
   type KeyboardEvent,
   type MouseEvent,
+  type PointerEvent,
   type ReactNode,
 } from 'react';
-import { createPortal } from 'react-dom';
 import { runInSlices, whileWanted, type NodeMap } from '../document/index.ts';
-import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './chartBuild.ts';
-import { createFlowChartCache, GROUP_SIZE, type FlowChart } from './flowChart.ts';
-import { cursorAnnouncement, moveCursor, type CursorMove, type FlowCursor } from './flowCursor.ts';
-import { speakerLabel, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
-import { sceneOf, type FlowScene } from './flowScene.ts';
+import { createFlowChartCache, GROUP_SIZE, type FlowChart } from './model/flowChart.ts';
 import {
+  cursorAnnouncement,
+  moveCursor,
+  type CursorMove,
+  type FlowCursor,
+} from './model/flowCursor.ts';
+import { nodeBoxRect, speakerLabel, type ViewBoxRect } from './model/flowGeometry.ts';
+import { sceneOf } from './model/flowScene.ts';
+import {
+  isPainted,
   KEY_ZOOM_STEP,
+  mapCorner,
   levelOfDetail,
   textsShow,
   viewBoxAttribute,
   windowRect,
   type FlowDetail,
-} from './flowViewport.ts';
-import { FlowBoxGroup } from './FlowBoxGroup.tsx';
-import { FlowEdgeGroup } from './FlowEdgeGroup.tsx';
-import { FlowPicture } from './FlowPicture.tsx';
-import { BOX_HEIGHT, BOX_WIDTH } from './layoutDialogueFlow.ts';
-import { afterNextFrame, useChartBuild } from './useChartBuild.tsx';
-import { createViewMemory, useChartView, type ViewMemory } from './useChartView.tsx';
-import { LAYING_OUT, useFirstChart } from './useFirstChart.tsx';
-import { WindowedMarkup } from './WindowedMarkup.tsx';
+} from './camera/flowViewport.ts';
+import { FlowBoxGroup } from './markup/FlowBoxGroup.tsx';
+import { FlowEdgeGroup } from './markup/FlowEdgeGroup.tsx';
+import { ChartMap } from './picture/ChartMap.tsx';
+import { PictureLayer } from './picture/PictureLayer.tsx';
+import { OverviewMarks } from './markup/OverviewMarks.tsx';
+import { afterNextFrame } from './pacing/frames.ts';
+import { useChartBuild } from './pacing/useChartBuild.ts';
+import { useTakeApart } from './pacing/useTakeApart.ts';
+import { useElementSize } from './camera/useElementSize.ts';
+import { useItemsNear } from './camera/useItemsNear.ts';
+import { BuildProgress } from './markup/BuildProgress.tsx';
+import { CursorRing } from './markup/CursorRing.tsx';
+import { useChartView, type ViewMemory } from './camera/useChartView.ts';
+import { LAYING_OUT, useFirstChart } from './pacing/useFirstChart.ts';
+import { WindowedMarkup } from './markup/WindowedMarkup.tsx';
 import './flow.css';
 
-interface Props {
+export interface Props {
   tree: NodeMap;
   rootId: string;
   speakerName: string | undefined;
@@ -44,106 +56,8 @@ interface Props {
   currentNodeId: string;
   /** Controls from the editor shown at the right of the heading row (kept as given). */
   headingControls?: ReactNode;
-}
-
-interface ChartProps extends Props {
-  /** Counts the documents opened: a new count is a new document, drawn from nothing. */
-  documentKey: number;
-  /** Where the chart shows (the editor's chart panel); null while the editor is not shown. */
-  slot: HTMLElement | null;
-}
-
-interface Shown {
-  readonly key: number;
-  readonly props: Props;
-  /** The element the chart draws into, the same for its whole life. */
-  readonly host: HTMLElement;
-}
-
-interface Retiring extends Shown {
-  readonly done: () => void;
-}
-
-/**
- * The chart of the document in hand, kept at one place in the tree whatever view shows, so
- * that a chart is never torn down in one go (removing tens of thousands of elements at
- * once freezes the page). Each chart draws into an element of its own, which stands in
- * `slot` while that chart is the one shown. When another document comes, or the editor
- * gives way to another view, the chart is taken out of the page that moment, which costs
- * little, and taken apart out of sight a slice at a time; a new chart builds meanwhile.
- */
-export function DialogueChart({ documentKey, slot, ...props }: ChartProps) {
-  const [retiring, setRetiring] = useState<readonly Retiring[]>([]);
-  // Each showing of the editor draws a chart afresh, as does each document.
-  const [showings, setShowings] = useState(0);
-  const [wasShown, setWasShown] = useState(false);
-  let showing = showings;
-  if (wasShown !== (slot !== null)) {
-    setWasShown(slot !== null);
-    // Counted in this very render, or a chart would start under the old count and be
-    // retired as soon as the new one is seen.
-    if (slot !== null) setShowings(++showing);
-  }
-  // The writer's zoom stays with the document from one showing to the next; another
-  // document starts fitted.
-  const [kept, setKept] = useState(() => ({ documentKey, memory: createViewMemory() }));
-  let viewMemory = kept.memory;
-  if (kept.documentKey !== documentKey) {
-    viewMemory = createViewMemory();
-    setKept({ documentKey, memory: viewMemory });
-  }
-  const key = slot === null ? null : chartKey(documentKey, showing);
-  const [live, setLive] = useState<Shown | null>(null);
-  if ((live?.key ?? null) !== key) {
-    if (live !== null) {
-      const retired = live.key;
-      const done = () => setRetiring((all) => all.filter((item) => item.key !== retired));
-      setRetiring([...retiring, { ...live, done }]);
-    }
-    setLive(key === null ? null : { key, props, host: newHost() });
-  } else if (live !== null && !sameProps(live.props, props)) {
-    setLive({ ...live, props });
-  }
-  const liveHost = live?.host ?? null;
-  useLayoutEffect(() => {
-    if (slot === null || liveHost === null) return;
-    slot.append(liveHost);
-    return () => liveHost.remove();
-  }, [slot, liveHost]);
-
-  return [
-    live !== null &&
-      createPortal(
-        <DialogueVisualizer {...props} viewMemory={viewMemory} />,
-        live.host,
-        String(live.key),
-      ),
-    ...retiring.map(({ key: retiredKey, props: old, host, done }) =>
-      createPortal(<DialogueVisualizer {...old} retired={done} />, host, String(retiredKey)),
-    ),
-  ];
-}
-
-/** One key per document and showing, both counting up from 0 (showings stay well below 2^20). */
-function chartKey(documentKey: number, showings: number): number {
-  return documentKey * 2 ** 20 + showings;
-}
-
-function newHost(): HTMLElement {
-  const host = document.createElement('div');
-  host.className = 'flow-host';
-  return host;
-}
-
-function sameProps(a: Props, b: Props): boolean {
-  return (
-    a.tree === b.tree &&
-    a.rootId === b.rootId &&
-    a.speakerName === b.speakerName &&
-    a.onNodeClick === b.onNodeClick &&
-    a.currentNodeId === b.currentNodeId &&
-    a.headingControls === b.headingControls
-  );
+  /** Nodes with problems: outlined in the error colour, marked in the overview, named so. */
+  problemNodeIds?: ReadonlySet<string>;
 }
 
 /**
@@ -161,6 +75,7 @@ export function DialogueVisualizer({
   onNodeClick,
   currentNodeId,
   headingControls,
+  problemNodeIds,
   retired,
   viewMemory,
 }: Props & { retired?: () => void; viewMemory?: ViewMemory }) {
@@ -228,8 +143,13 @@ export function DialogueVisualizer({
 
   const [cursor, setCursor] = useState<FlowCursor | null>(null);
   const [focused, setFocused] = useState(false);
+  // Between a press of the pointer on the drawing and its release.
+  const pressed = useRef(false);
   const [announcement, setAnnouncement] = useState('');
+  // While zoomed in, a map of the whole chart shows unless the writer hides it.
+  const [mapWanted, setMapWanted] = useState(true);
   const hintId = useId();
+  const problemIndexes = useProblemIndexes(chart?.layout ?? null, problemNodeIds);
   const onBoxFocus = useCallback((id: string) => setCursor({ id, trail: [] }), []);
 
   // A current node out of sight is brought into view (a jump, a click, back from a test),
@@ -243,7 +163,7 @@ export function DialogueVisualizer({
     viewMemory?.keepShownNode(currentNodeId);
     if (revealed.current === currentNodeId) return;
     revealed.current = currentNodeId;
-    const rect = boxRect(chart, currentNodeId);
+    const rect = nodeBoxRect(chart.layout, currentNodeId);
     if (rect !== null) reveal(rect);
   }, [currentNodeId, chart, viewShown, reveal, viewMemory]);
 
@@ -262,15 +182,22 @@ export function DialogueVisualizer({
   const currentGroup = currentIndex === undefined ? -1 : Math.floor(currentIndex / GROUP_SIZE);
   const drawn = live ? build.built : left;
   const windowed = live && detail === 'markup' && !fitted ? near : null;
+  // Too far out for a box to be told apart, the current node carries a ring.
+  const overview = live && detail === 'overview';
+  const currentBox = chart === null ? null : nodeBoxRect(chart.layout, currentNodeId);
   const cursorShown =
-    live && focused && cursor !== null && chart !== null ? boxRect(chart, cursor.id) : null;
+    live && focused && cursor !== null && chart !== null
+      ? nodeBoxRect(chart.layout, cursor.id)
+      : null;
 
-  const moveTo = (next: FlowCursor) => {
+  const moveTo = (next: FlowCursor, bringIntoView = true) => {
     if (chart === null) return;
     setCursor(next);
-    setAnnouncement(cursorAnnouncement(chart.layout, next.id, speaker));
-    const rect = boxRect(chart, next.id);
-    if (rect !== null) reveal(rect);
+    setAnnouncement(
+      cursorAnnouncement(chart.layout, next.id, speaker, problemNodeIds?.has(next.id) ?? false),
+    );
+    const rect = nodeBoxRect(chart.layout, next.id);
+    if (rect !== null && bringIntoView) reveal(rect);
   };
   const onKeyDown = (event: KeyboardEvent<SVGSVGElement>) => {
     if (chart === null || area === null) return;
@@ -281,7 +208,11 @@ export function DialogueVisualizer({
     if (key === '+' || key === '=') chartView.zoomBy(KEY_ZOOM_STEP);
     else if (key === '-' || key === '_') chartView.zoomBy(1 / KEY_ZOOM_STEP);
     else if (key === '0') chartView.fit();
-    else if (move !== undefined && event.shiftKey) {
+    else if (key === 'm' || key === 'M') setMapWanted((wanted) => !wanted);
+    else if (key === 'z' || key === 'Z') {
+      const rect = nodeBoxRect(chart.layout, currentNodeId);
+      if (rect !== null) chartView.readableAround(rect);
+    } else if (move !== undefined && event.shiftKey) {
       const [dx, dy] = PAN_DIRECTIONS[move];
       chartView.panBy((dx * area.width) / PAN_SHARE, (dy * area.height) / PAN_SHARE);
     } else if (move !== undefined) {
@@ -301,15 +232,32 @@ export function DialogueVisualizer({
     if (event.target !== event.currentTarget || chart === null) return;
     setFocused(true);
     if (cursor === null || !chart.layout.indexById.has(cursor.id)) {
-      moveTo({ id: currentNodeId, trail: [] });
+      // Focus that a press of the pointer brings leaves the view where it is: the press is
+      // the start of a drag or a click, not a wish to see the current node.
+      moveTo({ id: currentNodeId, trail: [] }, !pressed.current);
     }
   };
   const onBlur = (event: FocusEvent<SVGSVGElement>) => {
     if (event.target === event.currentTarget) setFocused(false);
   };
+  // A double-click anywhere but on a box of the markup zooms in to where the texts read, with
+  // the box nearest the pointer (within a few pixels) under it: far out, a pixel spans rows.
+  const onDoubleClick = (event: MouseEvent<SVGSVGElement>) => {
+    if (event.target instanceof Element && event.target.closest('.flow-node') !== null) return;
+    if (view === null || scene === null) return;
+    const box = event.currentTarget.getBoundingClientRect();
+    const x = event.clientX - box.left;
+    const y = event.clientY - box.top;
+    const nearest = scene.boxNear(
+      view.left + x / view.scale,
+      view.top + y / view.scale,
+      DOUBLE_CLICK_REACH / view.scale,
+    );
+    chartView.readableAt(x, y, nearest < 0 ? undefined : centreOf(scene.boxRect(nearest)));
+  };
   // In the picture, a click finds its box from the layout's rectangles.
   const onClick = (event: MouseEvent<SVGSVGElement>) => {
-    if (detail !== 'picture' || view === null || scene === null || chart === null) return;
+    if (!isPainted(detail) || view === null || scene === null || chart === null) return;
     const box = event.currentTarget.getBoundingClientRect();
     const found = scene.boxAt(
       view.left + (event.clientX - box.left) / view.scale,
@@ -335,11 +283,27 @@ export function DialogueVisualizer({
               [ FIT ]
             </button>
           )}
+          {!fitted && (
+            <button
+              type="button"
+              className="toolbar-button flow-map-toggle"
+              aria-pressed={mapWanted}
+              onClick={() => setMapWanted((wanted) => !wanted)}
+            >
+              [ MAP ]
+            </button>
+          )}
           {headingControls}
         </div>
       )}
-      {live && detail === 'picture' && scene !== null && view !== null && area !== null && (
-        <FlowPicture scene={scene} view={view} area={area} current={currentIndex ?? -1} />
+      {live && isPainted(detail) && scene !== null && view !== null && area !== null && (
+        <PictureLayer
+          scene={scene}
+          view={view}
+          area={area}
+          current={currentIndex ?? -1}
+          problems={problemIndexes}
+        />
       )}
       <svg
         ref={setDrawing}
@@ -360,7 +324,14 @@ export function DialogueVisualizer({
           onFocus,
           onBlur,
           onClick,
-          onPointerDown: chartView.onPointerDown,
+          onDoubleClick,
+          onPointerDown: (event: PointerEvent<SVGSVGElement>) => {
+            pressed.current = true;
+            chartView.onPointerDown(event);
+          },
+          onPointerUpCapture: () => {
+            pressed.current = false;
+          },
           onPointerMove: chartView.onPointerMove,
           onPointerUp: chartView.onPointerUp,
           onPointerCancel: chartView.onPointerUp,
@@ -375,6 +346,7 @@ export function DialogueVisualizer({
             key={group}
             nodes={nodes}
             currentId={group === currentGroup ? currentNodeId : null}
+            problemIds={problemNodeIds}
             speaker={speaker}
             textShown={group < build.texted}
             onNodeClick={onNodeClick}
@@ -387,6 +359,7 @@ export function DialogueVisualizer({
             scene={scene}
             near={windowed}
             currentId={currentNodeId}
+            problemIds={problemNodeIds}
             speaker={speaker}
             onNodeClick={onNodeClick}
             onBoxFocus={onBoxFocus}
@@ -409,10 +382,35 @@ export function DialogueVisualizer({
             <path d="M 0 0 L 10 5 L 0 10 z" fill="var(--accent-color-primary)" />
           </marker>
         </defs>
+        {overview && view !== null && chart !== null && (
+          <OverviewMarks
+            layout={chart.layout}
+            scale={view.scale}
+            currentId={currentNodeId}
+            problemIds={problemNodeIds}
+          />
+        )}
         {cursorShown !== null && view !== null && (
           <CursorRing rect={cursorShown} scale={view.scale} />
         )}
       </svg>
+      {live &&
+        mapWanted &&
+        !fitted &&
+        scene !== null &&
+        view !== null &&
+        area !== null &&
+        content !== null && (
+          <ChartMap
+            scene={scene}
+            content={content}
+            view={view}
+            area={area}
+            current={currentBox}
+            onCentre={chartView.centreOn}
+            corner={mapCorner(view, area, currentBox)}
+          />
+        )}
       {live && (
         <BuildProgress
           share={chart === null ? 0 : build.share}
@@ -423,7 +421,8 @@ export function DialogueVisualizer({
         <>
           <p id={hintId} hidden>
             Arrow keys move between the boxes, Enter opens the box, Shift and the arrow keys move
-            the view, plus and minus zoom, 0 shows the whole chart.
+            the view, plus and minus zoom, Z zooms in to read around the current node, 0 shows the
+            whole chart, M shows or hides the map while zoomed in.
           </p>
           <div className="flow-announcer" aria-live="polite">
             {announcement}
@@ -447,137 +446,37 @@ const PAN_DIRECTIONS: Readonly<Record<CursorMove, readonly [number, number]>> = 
   up: [0, 1],
   down: [0, -1],
 };
+/** How far from the pointer, in CSS pixels, a double-click looks for the box to zoom in on. */
+const DOUBLE_CLICK_REACH = 8;
 /** Shift and an arrow key move the view by this share of the area. */
 const PAN_SHARE = 8;
 
-/** The rectangle of node `id`'s box in drawing units, or null when it has none. */
-function boxRect(chart: FlowChart, id: string): ViewBoxRect | null {
-  const index = chart.layout.indexById.get(id);
-  if (index === undefined) return null;
-  const node = chart.layout.nodes[index]!;
-  return { left: node.x, top: node.y - BOX_HEIGHT / 2, width: BOX_WIDTH, height: BOX_HEIGHT };
-}
+const NO_PROBLEMS: ReadonlySet<number> = new Set();
 
-/** The boxes and curves near a zoomed view, in drawing order; the same object while the stretch stays. */
-function useItemsNear(scene: FlowScene | null, rect: ViewBoxRect | null) {
-  const key = rect === null ? null : viewBoxText(rect);
-  return useMemo(() => {
-    if (scene === null || key === null) return null;
-    const [left, top, width, height] = key.split(' ').map(Number) as [
-      number,
-      number,
-      number,
-      number,
-    ];
-    const stretch = { left, top, width, height };
-    return { boxes: scene.boxesIn(stretch), curves: scene.curvesIn(stretch) };
-  }, [scene, key]);
-}
+const centreOf = (rect: ViewBoxRect) => ({
+  x: rect.left + rect.width / 2,
+  y: rect.top + rect.height / 2,
+});
 
-/** The keyboard cursor's ring around a box, a few pixels out from it at any scale. */
-function CursorRing({ rect, scale }: { rect: ViewBoxRect; scale: number }) {
-  const room = Math.max(6, 6 / scale);
-  return (
-    <rect
-      className="flow-cursor"
-      x={rect.left - room}
-      y={rect.top - room}
-      width={rect.width + 2 * room}
-      height={rect.height + 2 * room}
-      rx={4}
-      ry={4}
-    />
-  );
+/**
+ * The boxes of the nodes with problems, for the picture: the same set while they stay the same
+ * boxes, so an edit that moves nothing (every keystroke makes a new layout) repaints nothing.
+ */
+function useProblemIndexes(
+  layout: FlowChart['layout'] | null,
+  problemNodeIds: ReadonlySet<string> | undefined,
+): ReadonlySet<number> {
+  const found: number[] = [];
+  for (const id of layout === null ? [] : (problemNodeIds ?? [])) {
+    const index = layout!.indexById.get(id);
+    if (index !== undefined) found.push(index);
+  }
+  const key = found.sort((a, b) => a - b).join(',');
+  return useMemo(() => (key === '' ? NO_PROBLEMS : new Set(key.split(',').map(Number))), [key]);
 }
 
 /** A retired chart with nothing drawn: it goes at once. */
 function Retired({ retired }: { retired: () => void }) {
   useEffect(retired, [retired]);
   return null;
-}
-
-/** How long one slice of taking an old chart apart should take. */
-const TAKE_APART_SLICE_MS = 50;
-
-/**
- * While `retired` is given: how many of the `built` groups are still to stay, fewer in
- * every task, each slice sized to the time the last one took; at none, `retired` is called.
- * Otherwise all of them.
- */
-function useTakeApart(built: number, retired: (() => void) | undefined): number {
-  const [left, setLeft] = useState<number | null>(null);
-  const pacing = useRef({ step: 1, sliceStarted: 0 });
-  const active = retired !== undefined;
-  if (active && left === null) setLeft(built);
-  useEffect(() => {
-    if (!active || left === null) return;
-    if (left === 0) {
-      retired();
-      return;
-    }
-    return afterNextFrame(() => {
-      const now = performance.now();
-      const pace = pacing.current;
-      if (pace.sliceStarted > 0) {
-        // nextStep aims at its own slice time; scale the measure to aim at ours.
-        const elapsed = ((now - pace.sliceStarted) * SLICE_AIM) / TAKE_APART_SLICE_MS;
-        pace.step = nextStep(pace.step, elapsed);
-      }
-      pace.sliceStarted = now;
-      setLeft((latest) => Math.max(0, (latest ?? 0) - pace.step));
-    });
-  }, [active, left, retired]);
-  return active && left !== null ? Math.min(left, built) : built;
-}
-
-/**
- * A small note over the chart's corner while it is being drawn. Once the chart is complete
- * the note stays in the page unseen: taking an element out from above a large drawing made
- * WebKit paint all of it again, a third of a second at 20,000 boxes.
- */
-function BuildProgress({ share, done }: { share: number; done: boolean }) {
-  const percent = Math.floor(share * 100);
-  return (
-    <div
-      className={done ? 'flow-progress flow-progress-done' : 'flow-progress'}
-      role="progressbar"
-      aria-label="Drawing the chart"
-      aria-valuemin={0}
-      aria-valuemax={100}
-      aria-valuenow={percent}
-    >
-      {`DRAWING... ${percent}%`}
-    </div>
-  );
-}
-
-interface ElementSize {
-  readonly width: number;
-  readonly height: number;
-}
-
-/**
- * The CSS pixel size of `element`, kept current as it is resized. Null until it is
- * first measured, which happens before the browser paints it.
- */
-function useElementSize(element: Element | null): ElementSize | null {
-  const [size, setSize] = useState<ElementSize | null>(null);
-  useLayoutEffect(() => {
-    if (element === null) return;
-    const measure = () => {
-      // A hidden chart has no box to measure; it keeps its size for when it shows again.
-      if (element.getClientRects().length === 0) return;
-      const { width, height } = element.getBoundingClientRect();
-      setSize((before) =>
-        before !== null && before.width === width && before.height === height
-          ? before
-          : { width, height },
-      );
-    };
-    measure();
-    const observer = new ResizeObserver(measure);
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, [element]);
-  return size;
 }

@@ -6,6 +6,12 @@ import { windowGeometry, windowsTitled, x, type XSession } from './x11.ts';
 /** The title GTK gives the file dialog of a single-file input. */
 export const DIALOG_TITLE = 'Select File';
 
+/**
+ * A point inside the NPC line of the editor in the 800 x 600 window, under the node's heading
+ * and the rows of controls that follow it.
+ */
+export const NPC_LINE_POINT = { x: 120, y: 390 } as const;
+
 const pause = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 /**

@@ -5,6 +5,7 @@ import {
   useRef,
   useState,
   type Dispatch,
+  type ReactNode,
   type SetStateAction,
 } from 'react';
 import {
@@ -23,17 +24,21 @@ import { PlayerResponses } from './PlayerResponses.tsx';
 import { useReactionTokens } from './useReactionTokens.ts';
 import { useFocusNewResponse } from './useFocusNewResponse.ts';
 import { useLineSuggestion } from './useLineSuggestion.ts';
+import { typingField } from '../state/undoHistory.ts';
 import type { DocumentOperations } from './useDocumentOperations.ts';
 import './editor.css';
 import './documentOperations.css';
 
 interface Props {
   file: DialogueFile;
-  setFile: Dispatch<SetStateAction<DialogueFile>>;
+  /** With `typingField` (see `typingField`) a keystroke in that field, for the undo history. */
+  setFile: (update: SetStateAction<DialogueFile>, typingField?: string) => void;
   history: readonly string[];
   setHistory: Dispatch<SetStateAction<readonly string[]>>;
   /** Renames node `from` everywhere; absent, the heading offers no rename. */
   onRenameNode?: (from: string, to: string) => void;
+  /** Controls of the whole editor, shown in the node's heading row after its own. */
+  headerControls?: ReactNode;
   /** The node and response operations; absent, the editor offers none. */
   operations?: DocumentOperations;
 }
@@ -48,6 +53,7 @@ export function DialogueEditor({
   history,
   setHistory,
   onRenameNode,
+  headerControls,
   operations,
 }: Props) {
   const suggestion = useLineSuggestion(setFile);
@@ -70,11 +76,19 @@ export function DialogueEditor({
 
   // Handlers change only with the node, so the memoised responses skip keystrokes elsewhere.
   const onLineChange = useCallback(
-    (line: string) => setFile((latest) => updateNodeField(latest, nodeId, 'line', line)),
+    (line: string) =>
+      setFile(
+        (latest) => updateNodeField(latest, nodeId, 'line', line),
+        typingField(nodeId, 'line'),
+      ),
     [setFile, nodeId],
   );
   const onNotesChange = useCallback(
-    (notes: string) => setFile((latest) => updateNodeField(latest, nodeId, 'notes', notes)),
+    (notes: string) =>
+      setFile(
+        (latest) => updateNodeField(latest, nodeId, 'notes', notes),
+        typingField(nodeId, 'notes'),
+      ),
     [setFile, nodeId],
   );
   const onWtgChange = useCallback(
@@ -83,7 +97,10 @@ export function DialogueEditor({
   );
   const onOptionFieldChange = useCallback<OptionFieldChange>(
     (optionId, field, value) =>
-      setFile((latest) => updateOptionField(latest, nodeId, optionId, field, value)),
+      setFile(
+        (latest) => updateOptionField(latest, nodeId, optionId, field, value),
+        typingField(nodeId, field, optionId),
+      ),
     [setFile, nodeId],
   );
   const onAddResponse = useCallback(() => {
@@ -142,6 +159,7 @@ export function DialogueEditor({
         onBack={onBack}
         file={file}
         onRename={onRenameNode}
+        controls={headerControls}
         {...(operations !== undefined && {
           operations: {
             onDelete: operations.onDeleteNode,

@@ -2,7 +2,7 @@ import { nodeNameProblem, type DialogueFile } from '../../document/index.ts';
 import { ArrowLeftIcon } from '../shell/icons.tsx';
 import { NodeActions } from './NodeActions.tsx';
 import { RenameNodeForm } from './RenameNodeForm.tsx';
-import { useState, useRef } from 'react';
+import { useState, useRef, type ReactNode } from 'react';
 
 interface Props {
   nodeId: string;
@@ -12,6 +12,8 @@ interface Props {
   /** The document, for checking a new name; with `onRename` the heading offers a rename. */
   file?: DialogueFile;
   onRename?: (from: string, to: string) => void;
+  /** Controls of the whole editor, at the row's end (or under it in a narrow panel). */
+  controls?: ReactNode;
   /** The node's operations; absent, the heading offers none. */
   operations?: Omit<Parameters<typeof NodeActions>[0], 'isRoot'>;
 }
@@ -24,6 +26,7 @@ export function EditorHeader({
   onBack,
   file,
   onRename,
+  controls,
   operations,
 }: Props) {
   // The node the rename form was opened for; moving to another node closes it.
@@ -62,6 +65,7 @@ export function EditorHeader({
           [ Rename ]
         </button>
       )}
+      {controls}
       {message !== null && <p className="editor-message">{message}</p>}
       {canRename && renaming === nodeId && (
         <RenameNodeForm

@@ -8,6 +8,7 @@ import {
 import { DetailsForm } from './DetailsForm.tsx';
 import { ProblemsPanel } from './ProblemsPanel.tsx';
 import { ScriptFigures } from './ScriptFigures.tsx';
+import { TranslationPanel } from './TranslationPanel.tsx';
 import './sidebar.css';
 
 interface Props {
@@ -16,6 +17,8 @@ interface Props {
   onSaveDetails?: (details: DialogueDetails) => void;
   /** Makes a node current; absent, the sidebar lists no problems. */
   onGoToNode?: (nodeId: string) => void;
+  /** Opens a translated dialogue; absent, the sidebar offers no translation group. */
+  onTranslated?: (file: DialogueFile) => void;
 }
 
 // Any fixed picture will do; without network its alternative text stands in.
@@ -26,7 +29,7 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails, onGoToNode }: Props) {
+export function StatsSidebar({ file, onSaveDetails, onGoToNode, onTranslated }: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -69,6 +72,7 @@ export function StatsSidebar({ file, onSaveDetails, onGoToNode }: Props) {
       )}
       {onGoToNode !== undefined && <ProblemsPanel file={file} onGoToNode={onGoToNode} />}
       <ScriptFigures file={file} />
+      {onTranslated !== undefined && <TranslationPanel file={file} onTranslated={onTranslated} />}
       <div className="eotm-content">
         <hr />
         <h3>Employee of the Month</h3>

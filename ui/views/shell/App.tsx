@@ -1,20 +1,11 @@
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
-import {
-  parseDialogueScriptInSlices,
-  type DialogueDetails,
-  type DialogueFile,
-} from '../../document/index.ts';
-import { DialogueChart } from '../../flow/DialogueVisualizer.tsx';
+import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
+import { findProblems, problemNodeIds } from '../../document/index.ts';
+import { DialogueChart } from '../../flow/index.ts';
 import { PlayerView } from '../../playtest/PlayerView.tsx';
 import { TestSetup } from '../../playtest/TestSetup.tsx';
 import { AppFooter } from './AppFooter.tsx';
 import { AppHeader } from './AppHeader.tsx';
-import {
-  INITIAL_APP_STATE,
-  appReducer,
-  importErrorMessage,
-  type Update,
-} from '../state/appState.ts';
+import { INITIAL_UNDOABLE_STATE, canRedo, canUndo, undoableReducer } from '../state/undoHistory.ts';
 import { CloseQuestion } from './CloseQuestion.tsx';
 import { ChangelogPage } from '../pages/ChangelogPage.tsx';
 import { DialogueEditor } from '../editor/DialogueEditor.tsx';
@@ -27,9 +18,11 @@ import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { useDocumentOperations } from '../editor/useDocumentOperations.ts';
 import { Toolbar } from './Toolbar.tsx';
-import type { PickedText } from './useDialogueFilePicker.ts';
+import { UndoControls } from '../editor/UndoControls.tsx';
+import { useUndoKeys } from './useUndoKeys.ts';
+import { useAppHandlers } from './useAppHandlers.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
-import { RECOVERY_NOTES, forgetRecoveryCopy, useRecoveryCopy } from './useRecoveryCopy.ts';
+import { RECOVERY_NOTES, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from '../state/viewIds.ts';
 
 const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'player_view']);
@@ -39,65 +32,36 @@ const TOOLBAR_VIEWS: ReadonlySet<ViewId> = new Set(['editor', 'test_setup', 'pla
  * so each change is applied to the latest state, never to what a view saw earlier.
  */
 export function App() {
-  const [state, dispatch] = useReducer(appReducer, INITIAL_APP_STATE);
+  const [undoable, dispatch] = useReducer(undoableReducer, INITIAL_UNDOABLE_STATE);
+  const state = undoable.present;
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
+  useUndoKeys(view === 'editor', dispatch, file, {
+    undo: canUndo(undoable),
+    redo: canRedo(undoable),
+  });
+  const {
+    setView,
+    setFile,
+    setHistory,
+    onNew,
+    onImport,
+    onMainMenu,
+    onResume,
+    onTest,
+    onStartTest,
+    onCancel,
+    onExit,
+    onNodeClick,
+    onRenameNode,
+    onSaveDetails,
+    onTranslated,
+    onUndo,
+    onRedo,
+  } = useAppHandlers(dispatch);
   const operations = useDocumentOperations(state, dispatch);
-
-  const setView = useCallback((next: ViewId) => dispatch({ type: 'setView', view: next }), []);
-  const setFile = useCallback(
-    (update: Update<DialogueFile>) => dispatch({ type: 'setFile', update }),
-    [],
-  );
-  const setHistory = useCallback(
-    (update: Update<readonly string[]>) => dispatch({ type: 'setHistory', update }),
-    [],
-  );
-
-  // A large script is read over several tasks; whatever the writer did last (another load,
-  // a new document) wins over a read still under way.
-  const lastOpen = useRef(0);
-  const onNew = useCallback(() => {
-    lastOpen.current++;
-    forgetRecoveryCopy();
-    dispatch({ type: 'new' });
-  }, []);
-  const onImport = useCallback((picked: PickedText) => {
-    const open = ++lastOpen.current;
-    picked
-      .then((text) => {
-        // An empty or unreadable file changes nothing, as if it had not been picked.
-        if (text === '' || open !== lastOpen.current) return undefined;
-        return parseDialogueScriptInSlices(text).then((loaded: DialogueFile) => {
-          if (open !== lastOpen.current) return;
-          forgetRecoveryCopy();
-          dispatch({ type: 'imported', file: loaded });
-        });
-      })
-      .catch((error: unknown) => {
-        console.error('NPD Parsing Error:', error);
-        if (open === lastOpen.current) {
-          dispatch({ type: 'importFailed', message: importErrorMessage(error) });
-        }
-      });
-  }, []);
   const [chartSlot, setChartSlot] = useState<HTMLElement | null>(null);
-  const onMainMenu = useCallback(() => dispatch({ type: 'setView', view: 'front_page' }), []);
-  const onResume = useCallback(() => dispatch({ type: 'resume' }), []);
-  const onTest = useCallback(() => dispatch({ type: 'test' }), []);
-  const onStartTest = useCallback((nodeId: string) => dispatch({ type: 'startTest', nodeId }), []);
-  const onCancel = useCallback(() => dispatch({ type: 'cancelTest' }), []);
-  const onExit = useCallback(() => dispatch({ type: 'exitTest' }), []);
-  const onNodeClick = useCallback((nodeId: string) => dispatch({ type: 'nodeClick', nodeId }), []);
-  const onRenameNode = useCallback(
-    (from: string, to: string) => dispatch({ type: 'renameNode', from, to }),
-    [],
-  );
-  const onSaveDetails = useCallback(
-    (details: DialogueDetails) => dispatch({ type: 'updateDetails', details }),
-    [],
-  );
 
   // The find box: Ctrl+K or the chart's "[ FIND ]"; a pick moves as a click on its box does.
   const [finding, setFinding] = useState(false);
@@ -175,13 +139,26 @@ export function App() {
                     history={history}
                     setHistory={setHistory}
                     onRenameNode={onRenameNode}
+                    headerControls={
+                      <UndoControls
+                        canUndo={canUndo(undoable)}
+                        canRedo={canRedo(undoable)}
+                        onUndo={onUndo}
+                        onRedo={onRedo}
+                      />
+                    }
                     operations={operations}
                   />
                 </div>
                 <div className="panel-divider" />
                 <div className="panel" ref={setChartSlot} />
               </div>
-              <StatsSidebar file={file} onSaveDetails={onSaveDetails} onGoToNode={onNodeClick} />
+              <StatsSidebar
+                file={file}
+                onSaveDetails={onSaveDetails}
+                onGoToNode={onNodeClick}
+                onTranslated={onTranslated}
+              />
             </>
           )}
           {view === 'test_setup' && (
@@ -206,6 +183,7 @@ export function App() {
           onNodeClick={onNodeClick}
           currentNodeId={history[history.length - 1] ?? ''}
           headingControls={findButton}
+          problemNodeIds={problemNodeIds(findProblems(file))}
         />
       </div>
       <footer className="app-footer">

@@ -129,7 +129,8 @@ export function CloseQuestion({ state, dispatch }: Props) {
 function useExportLedger(dispatch: Dispatch<AppAction>, latest: RefObject<AppState>): ExportLedger {
   const [ledger] = useState(() => new ExportLedger());
   useEffect(() => {
-    const onStarted = (event: Event) => ledger.started((event as CustomEvent<DialogueFile>).detail);
+    const onStarted = (event: Event) =>
+      ledger.started((event as CustomEvent<DialogueFile | null>).detail);
     const onOutcome = (event: Event) => {
       const outcome = readExportOutcome((event as CustomEvent<unknown>).detail);
       if (outcome === undefined) return;

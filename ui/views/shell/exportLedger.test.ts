@@ -25,6 +25,14 @@ describe('ExportLedger', () => {
     expect(ledger.heard(saved(2))).toBe(first);
   });
 
+  test('a download of no document (a table) takes its place in the order and writes no document', () => {
+    const ledger = new ExportLedger();
+    ledger.started(null);
+    ledger.started(first);
+    expect(ledger.heard(saved(1))).toBeUndefined();
+    expect(ledger.heard(saved(2))).toBe(first);
+  });
+
   test('an outcome with no export in flight (a folder that could not be shown) belongs to none', () => {
     const ledger = new ExportLedger();
     expect(ledger.heard(failed)).toBeUndefined();

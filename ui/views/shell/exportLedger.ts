@@ -4,15 +4,22 @@ import type { ExportOutcome } from './exportOutcome.ts';
 /** The event on `window` by which the page says an export was handed to the web view. */
 export const EXPORT_STARTED_EVENT = 'kvx-export-started';
 
-export function announceExportStarted(file: DialogueFile, target: EventTarget = window): void {
-  target.dispatchEvent(new CustomEvent<DialogueFile>(EXPORT_STARTED_EVENT, { detail: file }));
+/** `file` is the document the download writes; null for one that writes none (a table). */
+export function announceExportStarted(
+  file: DialogueFile | null,
+  target: EventTarget = window,
+): void {
+  target.dispatchEvent(
+    new CustomEvent<DialogueFile | null>(EXPORT_STARTED_EVENT, { detail: file }),
+  );
 }
 
 /** A plain browser never reports an outcome: the oldest exports are forgotten beyond this. */
 const MOST_IN_FLIGHT = 16;
 
 interface InFlight {
-  readonly file: DialogueFile;
+  /** Null for a download that writes no document: it only takes its place in the order. */
+  readonly file: DialogueFile | null;
   readonly waiters: ((outcome: ExportOutcome) => void)[];
 }
 
@@ -25,8 +32,8 @@ export class ExportLedger {
   #inFlight: InFlight[] = [];
   #waiting: { readonly file: DialogueFile; readonly settle: (o: ExportOutcome) => void }[] = [];
 
-  /** An export of `file` was handed to the web view. */
-  started(file: DialogueFile): void {
+  /** An export of `file` (null: a download of no document) was handed to the web view. */
+  started(file: DialogueFile | null): void {
     const waiters = this.#waiting.filter((w) => w.file === file).map((w) => w.settle);
     this.#waiting = this.#waiting.filter((w) => w.file !== file);
     this.#inFlight.push({ file, waiters });
@@ -38,7 +45,7 @@ export class ExportLedger {
     const export_ = this.#inFlight.shift();
     if (export_ === undefined) return undefined;
     for (const settle of export_.waiters) settle(outcome);
-    return outcome.ok ? export_.file : undefined;
+    return outcome.ok ? (export_.file ?? undefined) : undefined;
   }
 
   /** How the latest export of `file` still in flight ends; undefined when none is. */

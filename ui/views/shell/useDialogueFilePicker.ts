@@ -10,9 +10,15 @@ export type PickedText = Promise<string>;
 
 /**
  * A hidden file input that hands the text of each picked dialogue script to `onImport`.
- * Spread `inputProps` on an `<input>` and call `open` from the visible button.
+ * Spread `inputProps` on an `<input>` and call `open` from the visible button. `accept` says
+ * which files the dialog offers first (a string table is picked the same way); `onEmpty` hears of
+ * an empty file, which is otherwise dropped.
  */
-export function useDialogueFilePicker(onImport: (text: PickedText) => void) {
+export function useDialogueFilePicker(
+  onImport: (text: PickedText) => void,
+  accept = '.npd,text/plain',
+  onEmpty?: () => void,
+) {
   const inputRef = useRef<HTMLInputElement>(null);
 
   const open = useCallback(() => inputRef.current?.click(), []);
@@ -24,17 +30,19 @@ export function useDialogueFilePicker(onImport: (text: PickedText) => void) {
       // An empty file is dropped at once; one that cannot be read, once that shows.
       if (picked !== undefined && picked.size > 0) {
         onImport(readDialogueText(picked).catch(() => ''));
+      } else if (picked !== undefined) {
+        onEmpty?.();
       }
       // Cleared at once, so picking the same file again is a change again.
       input.value = '';
     },
-    [onImport],
+    [onImport, onEmpty],
   );
 
   const inputProps = {
     ref: inputRef,
     type: 'file',
-    accept: '.npd,text/plain',
+    accept,
     hidden: true,
     onChange,
   } as const;

@@ -367,6 +367,15 @@ describe('work no export has written', () => {
     expect(hasUnexportedWork(failed)).toBe(true);
   });
 
+  test('a translation opened as a load is at stake until an export writes it', () => {
+    const translated = appReducer(busy, { type: 'imported', file: loaded, inNoFile: true });
+    expect(translated.file).toBe(loaded);
+    expect(hasUnexportedWork(translated)).toBe(true);
+    expect(hasUnexportedWork(appReducer(translated, { type: 'exported', file: loaded }))).toBe(
+      false,
+    );
+  });
+
   test.each<[string, AppAction]>([
     [
       'a typed line',

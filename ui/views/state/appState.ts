@@ -49,12 +49,23 @@ export interface AppState {
   readonly exportedFile?: DialogueFile | null | undefined;
 }
 
+/** The field a keystroke went into, and when (milliseconds of any steady clock). */
+export interface TypingBurst {
+  readonly field: string;
+  readonly at: number;
+}
+
 /** A new value, or a function of the latest one (so late results never undo edits). */
 export type Update<T> = T | ((previous: T) => T);
 
 export type AppAction =
   | { readonly type: 'new' }
-  | { readonly type: 'imported'; readonly file: DialogueFile }
+  | {
+      readonly type: 'imported';
+      readonly file: DialogueFile;
+      /** Opened as a load opens a file, though no file holds it (a translation): at stake. */
+      readonly inNoFile?: boolean;
+    }
   | { readonly type: 'importFailed'; readonly message: string }
   | { readonly type: 'setView'; readonly view: ViewId }
   | { readonly type: 'resume' }
@@ -69,7 +80,12 @@ export type AppAction =
   | { readonly type: 'cancelTest' }
   | { readonly type: 'exitTest' }
   | { readonly type: 'nodeClick'; readonly nodeId: string }
-  | { readonly type: 'setFile'; readonly update: Update<DialogueFile> }
+  | {
+      readonly type: 'setFile';
+      readonly update: Update<DialogueFile>;
+      /** Set for a keystroke in a text field: the undo history groups a burst into one step. */
+      readonly typing?: TypingBurst;
+    }
   | { readonly type: 'setHistory'; readonly update: Update<readonly string[]> }
   | { readonly type: 'renameNode'; readonly from: string; readonly to: string }
   | { readonly type: 'updateDetails'; readonly details: DialogueDetails }
@@ -169,7 +185,7 @@ export function appReducer(state: AppState, action: AppAction): AppState {
       return {
         ...state,
         file: action.file,
-        exportedFile: action.file,
+        exportedFile: action.inNoFile === true ? null : action.file,
         history: [action.file.rootId],
         importError: null,
         view: 'editor',
