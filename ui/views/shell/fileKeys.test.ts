@@ -22,4 +22,12 @@ describe('fileKeyCommand', () => {
   ] as const)('%s with %o is %s', (key, mods, command) => {
     expect(fileKeyCommand(press(key, mods))).toBe(command);
   });
+
+  test.each([
+    ['ы', 'KeyS', 'export'],
+    ['щ', 'KeyO', 'load'],
+    ['о', 'KeyJ', null],
+  ] as const)('%s on the key %s is %s', (key, code, command) => {
+    expect(fileKeyCommand({ ...press(key, { ctrl: true }), code })).toBe(command);
+  });
 });

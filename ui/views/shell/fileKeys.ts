@@ -7,13 +7,18 @@ export type FileKeyCommand = 'export' | 'load';
  */
 export function fileKeyCommand(key: {
   key: string;
+  /** The key's place on the board ("KeyS"): what a layout without Latin letters gives. */
+  code?: string;
   ctrlKey: boolean;
   metaKey: boolean;
   shiftKey: boolean;
   altKey: boolean;
 }): FileKeyCommand | null {
   if (!(key.ctrlKey || key.metaKey) || key.shiftKey || key.altKey) return null;
-  switch (key.key.toLowerCase()) {
+  const letter = /^[a-z]$/i.test(key.key)
+    ? key.key.toLowerCase()
+    : (key.code ?? '').slice(3).toLowerCase();
+  switch (letter) {
     case 's':
       return 'export';
     case 'o':
