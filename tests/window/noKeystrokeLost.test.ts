@@ -111,8 +111,8 @@ describe('typing fast and clicking at once keeps every character in the line', (
   test('a box of the chart', async () => {
     const target = (await session.textOf('.option-card .jump-button'))!.replace('JUMP TO: ', '');
     await emptyLine();
-    await waitForText(session, `.flow-node[aria-label$="ID: ${target}"] .node-line`, '...');
-    await typeThenClick(LINE, await session.find(`.flow-node[aria-label$="ID: ${target}"]`));
+    await waitForText(session, `.flow-node[aria-label*="ID: ${target}"] .node-line`, '...');
+    await typeThenClick(LINE, await session.find(`.flow-node[aria-label*="ID: ${target}"]`));
     await waitForEditorAt(session, target);
     expect(await lineValue()).toBe('...');
     await session.click(await session.find('button[aria-label="Back"]'));

@@ -108,8 +108,9 @@ describe("a writer's day in the real window, keyboard alone", () => {
     await keys('Tab', 'Return'); // JUMP TO: the new node, the keyboard in its line
     await keys('ctrl+a');
     await type(FIRST_LINE);
-    // Back, before [ Rename ] and the node's operations (Delete, Duplicate, Copy, Paste).
-    await keys(...Array<string>(6).fill('shift+Tab'), 'Return');
+    // Back, before [ Rename ], [ Undo ] and the node's operations (Delete, Duplicate, Copy,
+    // Paste).
+    await keys(...Array<string>(7).fill('shift+Tab'), 'Return');
     // Back at the root; the line has the keyboard again. Link Response comes after the card:
     // AI, notes, WTG, the card's text, JUMP TO, Int Check, reaction, notes, Remove, Up, Down, Add.
     await keys(...Array<string>(13).fill('Tab'), 'Return');
