@@ -5,19 +5,25 @@
 // root, the key press into the NPC line made right then (to the frame after it), the first
 // frame with the whole chart, and the longest time the page answered nothing meanwhile;
 // then key press and box click to the next frame with the chart complete. Beside them the
-// one-node script of the same run, with ratios, and the reader's own time on the same file
-// in a fresh page of the same engine and run (decoding and reading in one go), against which
-// the open is held: editor + key within the reader's time + 5 x the one-node open, the whole
-// chart within the reader's time + 10 x the one-node open. Memory is that of all the program's processes
-// (PSS), in the real window. The moving scanlines are hidden by the bench, as their cost in
-// the window is not the chart's. One table for both engines, each document's rows together.
+// one-node script of the same run, with ratios, and the first read of the same file in a fresh
+// page of the same engine and run (from its pick: getting its bytes, decoding them and reading
+// them in one go, as the page must do anyway), against which the open is held: editor + key
+// within that read + 5 x the one-node open, the whole chart within that read + 10 x the
+// one-node open; in the real window also against 450 and 650 ms outright. The longest gap is
+// held to 250 ms. The limits hold at 20,000 nodes; larger scripts are reported only. Memory is
+// that of all the program's processes (PSS), in the real window. Chromium shows the page
+// exactly as shipped, scanline layer and blur included; the real window's moving scanlines are
+// hidden by the bench, as their cost there is not the chart's. One table for both engines, each
+// document's rows together, then where the first read's time goes.
 //
 //   npm run build && KVX_BUILD_DIR=build-automation bash scripts/build-host.sh -DKVX_AUTOMATION=ON -DKVX_BUILD_TESTS=OFF
 //   npx tsx bench/open.ts [chromium|webkit|both]
-// Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated):
-//   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro;after=dist:build-automation/kvx-novaro'
-// KVX_OPEN_SIZES (default 10000,20000,50000,100000; sizes above 50,000 are reported, not held),
-// KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1), KVX_OPEN_ACTIONS=0 leaves out the actions
+// Variants side by side, alternated per round (label=dist folder:automation binary, ';'-separated,
+// optionally :a source tree whose reader the first read is taken with, this one's by default):
+//   KVX_OPEN_VARIANTS='before=/tmp/old/dist:/tmp/old/kvx-novaro:/tmp/old;after=dist:build-automation/kvx-novaro'
+// KVX_OPEN_SIZES (default 20000,50000,100000; sizes above 20,000 are reported, not held),
+// KVX_OPEN_SHAPES (default all), KVX_OPEN_ROUNDS (1; the table then gives medians),
+// KVX_OPEN_REPORTED_ROUNDS (rounds for the sizes reported only; KVX_OPEN_ROUNDS), KVX_OPEN_ACTIONS=0 leaves out the actions
 // (taken on the branching chains of KVX_OPEN_ACTION_SIZE, default 20000), KVX_OPEN_LATENCY=0
 // the typing and clicks (taken at KVX_OPEN_LATENCY_SIZES, default 20000, and on one node).
 import { chromium, type Browser, type Page } from '@playwright/test';
@@ -33,13 +39,15 @@ import { processesOf } from '../tests/window/support/home.ts';
 import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
 import { DOCUMENT_SHAPES, generateDocument, type DocumentShape } from './flowDocuments.ts';
 import { CHART_PICTURE, DRAWING_NOTE_SHOWN, OPEN_PROBE, type OpenFigures } from './openProbe.ts';
+import { READER_INPUT, type ReaderFigures } from './readerPage.ts';
 import { readerProbeScript } from './readerProbe.ts';
 import { INSTALL_PROBE, median, type Figures } from './typingProbe.ts';
 
 const env = process.env;
-const SIZES = (env.KVX_OPEN_SIZES ?? '10000,20000,50000,100000').split(',').map(Number);
+const SIZES = (env.KVX_OPEN_SIZES ?? '20000,50000,100000').split(',').map(Number);
 const SHAPES = (env.KVX_OPEN_SHAPES?.split(',') ?? DOCUMENT_SHAPES) as DocumentShape[];
 const ROUNDS = Number(env.KVX_OPEN_ROUNDS ?? 1);
+const REPORTED_ROUNDS = Math.min(ROUNDS, Number(env.KVX_OPEN_REPORTED_ROUNDS ?? ROUNDS));
 const WITH_ACTIONS = env.KVX_OPEN_ACTIONS !== '0';
 const WITH_LATENCY = env.KVX_OPEN_LATENCY !== '0';
 const LATENCY_SIZES = (env.KVX_OPEN_LATENCY_SIZES ?? '20000').split(',').map(Number);
@@ -47,7 +55,12 @@ const ACTION_SIZE = SIZES.includes(Number(env.KVX_OPEN_ACTION_SIZE ?? 20000))
   ? Number(env.KVX_OPEN_ACTION_SIZE ?? 20000)
   : Math.max(...SIZES);
 /** The largest script the limits hold for; larger ones are reported only. */
-const HELD_UP_TO = 50_000;
+const HELD_UP_TO = 20_000;
+/** Outright limits in the real window: editor + key, and the whole chart. */
+const WINDOW_EDITOR_MS = 450;
+const WINDOW_COMPLETE_MS = 650;
+/** The longest the page may answer nothing while a script opens. */
+const GAP_MS = 250;
 const engines =
   (process.argv[2] ?? 'both') === 'both' ? ['chromium', 'webkit'] : [process.argv[2]!];
 
@@ -55,16 +68,19 @@ interface Variant {
   label: string;
   dist: string;
   binary: string;
+  /** The tree holding bench/readerPage.ts and the reader it measures. */
+  source: string;
 }
 const variants: Variant[] = (env.KVX_OPEN_VARIANTS ?? 'current=dist:build-automation/kvx-novaro')
   .split(';')
   .map((item) => {
     const [label, paths] = item.split('=') as [string, string];
-    const [dist, binary] = paths.split(':') as [string, string];
-    return { label, dist: resolve(dist), binary: resolve(binary) };
+    const [dist, binary, source = '.'] = paths.split(':') as [string, string, string?];
+    return { label, dist: resolve(dist), binary: resolve(binary), source: resolve(source) };
   });
 
 const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const FILE_INPUT = 'input[type="file"]';
 // Set on the element itself: the page's Content-Security-Policy refuses a style element added
 // by script (which left the scanlines running), not a property set through the style object.
 const HIDE_SCANLINES = `for (const lines of document.querySelectorAll('.scanline-effect'))
@@ -76,6 +92,8 @@ interface Doc {
   size: number;
   path: string;
   rootTitle: string;
+  /** The file's length in bytes. */
+  bytes: number;
   /** Children of the complete drawing: the definitions, the drawn edges and the boxes. */
   children: number;
   /** Two boxes far apart, to click in turn. */
@@ -85,7 +103,8 @@ interface Doc {
 /** One running page in one engine: what the bench needs of it. */
 interface App {
   run<T>(body: string): Promise<T>;
-  pick(path: string): Promise<void>;
+  /** Picks the file at `path` into the file input `selector` (the page's own by default). */
+  pick(path: string, selector?: string): Promise<void>;
   pressKey(): Promise<void>;
   clickButton(caption: string): Promise<void>;
   clickAt(x: number, y: number): Promise<void>;
@@ -112,7 +131,7 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
   await page.goto(server.url);
   const app: App = {
     run: (body) => page.evaluate(`(() => { ${body} })()`),
-    pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
+    pick: (path, selector = FILE_INPUT) => page.locator(selector).first().setInputFiles(path),
     pressKey: async () => {
       await page.locator('#line').focus();
       await page.keyboard.press('x');
@@ -132,7 +151,8 @@ async function startChromium(browser: Browser, dist: string): Promise<App> {
       await server.close();
     },
   };
-  await app.run(`${HIDE_SCANLINES} ${OPEN_PROBE}; ${INSTALL_PROBE};`);
+  // As shipped: scanline layer and blur stay.
+  await app.run(`${OPEN_PROBE}; ${INSTALL_PROBE};`);
   return app;
 }
 
@@ -141,7 +161,8 @@ async function startWindow(binary: string): Promise<App> {
   await session.execute(`${HIDE_SCANLINES} ${OPEN_PROBE}; ${INSTALL_PROBE};`);
   return {
     run: (body) => session.execute(body),
-    pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
+    pick: async (path, selector = FILE_INPUT) =>
+      session.sendKeys(await session.find(selector), path),
     pressKey: async () => session.sendKeys(await session.find('#line'), 'x'),
     clickButton: async (caption) => session.click(await session.findButton(caption)),
     clickAt: (cx, cy) => session.clickAt(cx, cy),
@@ -290,7 +311,8 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
   ): Promise<Doc> => {
     const file = generateDocument(shape, size);
     const path = join(folder, `${name.replace(/\W+/g, '-')}.npd`);
-    await writeFile(path, writeDialogueScript(file));
+    const bytes = new TextEncoder().encode(writeDialogueScript(file));
+    await writeFile(path, bytes);
     const layout = layoutDialogueFlow(file.tree, file.rootId);
     const drawnEdges = layout.edgeEnds.filter((end, i) => i % 2 === 1 && end >= 0).length;
     return {
@@ -299,6 +321,7 @@ async function makeDocs(): Promise<{ small: Doc; large: Doc[] }> {
       size,
       path,
       rootTitle: `Node: ${file.rootId}`,
+      bytes: bytes.length,
       children: 1 + drawnEdges + layout.nodes.length,
       clickIds,
     };
@@ -324,26 +347,31 @@ interface Row {
   key: number | null;
   click: number | null;
   memory: number | null;
-  /** The reader's own time on the file, in this engine and page. */
-  reader: number | null;
+  /** The first read of the file in a fresh page of this engine. */
+  reader: ReaderFigures | null;
 }
 
-const READER_ROUNDS = 3;
+/** Warm reads after the first, for comparison. */
+const WARM_ROUNDS = 3;
 
 /**
- * The reader's own time on `doc`, in the fresh page `app` (closed after). Run from a timer of
- * the page, like the page's own work, not inside the driver's call (in the real window that
- * ran slower).
+ * The first read of `doc` in the fresh page `app` (closed after): the file picked as the page
+ * picks one, and read from the input's change event, like the page's own work (not inside the
+ * driver's call: in the real window that ran slower).
  */
-async function readerTime(app: App, probe: string, doc: Doc): Promise<number> {
+async function readerTime(app: App, probe: string, doc: Doc): Promise<ReaderFigures> {
   try {
     await app.run(probe);
-    await app.run(
-      `window.kvxReaderMs = null;
-       setTimeout(() => { window.kvxReaderMs = window.kvxReader.readerMs(${JSON.stringify(doc.shape)}, ${doc.size}, ${READER_ROUNDS}); }, 0);`,
+    await app.pick(doc.path, READER_INPUT);
+    await waitUntil(
+      app,
+      "'kvxReaderFigures' in window || 'kvxReaderError' in window",
+      'the reader',
+      patienceMs(doc.size),
     );
-    await waitUntil(app, 'window.kvxReaderMs !== null', 'the reader', patienceMs(doc.size));
-    return await app.run<number>('return window.kvxReaderMs;');
+    const error = await app.run<string | null>('return window.kvxReaderError ?? null;');
+    if (error !== null) throw new Error(`${doc.name}: the reader failed: ${error}`);
+    return await app.run<ReaderFigures>('return window.kvxReaderFigures;');
   } finally {
     await app.close();
   }
@@ -353,7 +381,10 @@ async function main() {
   const docs = await makeDocs();
   const rows: Row[] = [];
   const actions: { variant: string; engine: string; gaps: Record<string, number> }[] = [];
-  const readerProbe = await readerProbeScript();
+  const readerProbes = new Map<Variant, string>();
+  for (const variant of variants) {
+    readerProbes.set(variant, await readerProbeScript(WARM_ROUNDS, variant.source));
+  }
   const browser = engines.includes('chromium')
     ? await chromium.launch({
         executablePath: '/usr/bin/chromium',
@@ -365,6 +396,7 @@ async function main() {
       for (const engine of engines) {
         for (const variant of variants) {
           for (const doc of [docs.small, ...docs.large]) {
+            if (doc.size > HELD_UP_TO && round >= REPORTED_ROUNDS) continue;
             // A fresh page for every document, so memory and leftovers are its own.
             const start = () =>
               engine === 'chromium'
@@ -400,7 +432,10 @@ async function main() {
             }
             // In a page of its own, once the other is gone (closing a window ends every
             // process the bench started): in the page of the open the large heap slows it down.
-            rows.push({ ...row, reader: await readerTime(await start(), readerProbe, doc) });
+            rows.push({
+              ...row,
+              reader: await readerTime(await start(), readerProbes.get(variant)!, doc),
+            });
             printRow(rows, rows.at(-1)!);
           }
         }
@@ -409,7 +444,52 @@ async function main() {
   } finally {
     await browser?.close();
   }
-  printTables(rows, actions);
+  printTables(ROUNDS > 1 ? mediansOverRounds(rows) : rows, actions);
+}
+
+/** Middle values, for figures taken over several rounds. */
+function middle(values: (number | null)[]): number | null {
+  const taken = values.filter((value): value is number => value !== null && !Number.isNaN(value));
+  return taken.length === 0 ? null : median(taken);
+}
+
+/** One row per variant, engine and document: the median of each figure over the rounds. */
+function mediansOverRounds(rows: Row[]): Row[] {
+  const groups = new Map<string, Row[]>();
+  for (const row of rows) {
+    const key = `${row.variant}\n${row.engine}\n${row.doc.name}`;
+    groups.set(key, [...(groups.get(key) ?? []), row]);
+  }
+  return [...groups.values()].map((group) => {
+    const of = (pick: (row: Row) => number | null) => middle(group.map(pick));
+    const readers = group.map((row) => row.reader).filter((r) => r !== null);
+    const phase = (pick: (r: ReaderFigures) => number) => middle(readers.map(pick)) ?? NaN;
+    return {
+      ...group[0]!,
+      round: 0,
+      open: {
+        editor: of((row) => row.open.editor),
+        complete: of((row) => row.open.complete),
+        keyFrame: of((row) => row.open.keyFrame),
+        gap: of((row) => row.open.gap) ?? NaN,
+        keyDuringBuild: group.some((row) => row.open.keyDuringBuild === true),
+      },
+      key: of((row) => row.key),
+      click: of((row) => row.click),
+      memory: of((row) => row.memory),
+      reader:
+        readers.length === 0
+          ? null
+          : {
+              bytes: phase((r) => r.bytes),
+              decode: phase((r) => r.decode),
+              lines: phase((r) => r.lines),
+              document: phase((r) => r.document),
+              first: phase((r) => r.first),
+              warm: phase((r) => r.warm),
+            },
+    };
+  });
 }
 
 const fixed = (value: number | null | undefined, digits = 0) =>
@@ -432,8 +512,9 @@ function printRow(rows: Row[], row: Row) {
   );
   // The one-node open: from the pick to the editor on its root.
   const one = small?.open.editor ?? NaN;
-  const reader = row.reader ?? NaN;
+  const reader = row.reader?.first ?? NaN;
   const held = row.doc.size <= HELD_UP_TO;
+  const inWindow = row.engine === 'webkit';
   const ratio = (v: number | null, b: number | null | undefined) =>
     v === null || b === null || b === undefined ? '-' : `${(v / b).toFixed(1)}x`;
   const editorAndKey = (row.open.editor ?? NaN) + (row.open.keyFrame ?? NaN);
@@ -443,22 +524,26 @@ function printRow(rows: Row[], row: Row) {
     row.variant.padEnd(8),
     row.engine.padEnd(9),
     row.doc.name.padEnd(24),
-    fixed(row.reader).padStart(6),
-    fixed(row.open.editor).padStart(7),
-    fixed(row.open.keyFrame).padStart(5),
+    fixed(reader).padStart(5),
+    fixed(row.open.editor).padStart(6),
+    fixed(row.open.keyFrame).padStart(4),
     (row.open.keyDuringBuild ? 'y' : 'n').padStart(2),
-    fixed(editorLimit).padStart(6),
+    fixed(editorAndKey).padStart(5),
+    fixed(editorLimit).padStart(5),
     verdict(editorAndKey, editorLimit, held).padStart(4),
     fixed(row.open.complete).padStart(8),
-    fixed(completeLimit).padStart(6),
+    fixed(completeLimit).padStart(5),
     verdict(row.open.complete, completeLimit, held).padStart(4),
+    (inWindow ? verdict(editorAndKey, WINDOW_EDITOR_MS, held) : '').padStart(4),
+    (inWindow ? verdict(row.open.complete, WINDOW_COMPLETE_MS, held) : '').padStart(4),
     fixed(row.open.gap).padStart(5),
+    verdict(row.open.gap, GAP_MS, held).padStart(4),
     fixed(row.key).padStart(5),
-    ratio(row.key, small?.key).padStart(6),
+    ratio(row.key, small?.key).padStart(5),
     fixed(row.click).padStart(5),
-    ratio(row.click, small?.click).padStart(6),
+    ratio(row.click, small?.click).padStart(5),
     fixed(row.memory).padStart(5),
-    ratio(row.memory, small?.memory).padStart(6),
+    ratio(row.memory, small?.memory).padStart(5),
   ];
   console.log(cells.join(' '));
 }
@@ -469,23 +554,31 @@ function printTables(
 ) {
   console.log('');
   console.log(
-    'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round',
+    (ROUNDS > 1
+      ? `medians of ${ROUNDS} rounds (sizes above ${HELD_UP_TO}: of ${REPORTED_ROUNDS}); `
+      : '') +
+      'milliseconds from the pick of the file; limits and ratios against the one-node script of the same variant, engine and round;\n' +
+      'Chromium shows the page exactly as shipped (scanline layer and blur included), the real window (webkit) with its moving scanlines hidden',
   );
   console.log(
     [
       'variant '.padEnd(8),
       'engine   ',
       'document'.padEnd(24),
-      'reader',
-      ' editor',
-      '  key',
+      ' read',
+      'editor',
+      ' key',
       'b?',
-      ' e+k<=',
+      '  e+k',
+      '   <=',
       '    ',
       'complete',
-      '   c<=',
+      '   <=',
       '    ',
+      ' 450',
+      ' 650',
       '  gap',
+      ' 250',
       ' type',
       '  t/1',
       'click',
@@ -499,13 +592,51 @@ function printTables(
   const sorted = [...rows].sort((a, b) => order.indexOf(a.doc.name) - order.indexOf(b.doc.name));
   for (const row of sorted) printRow(rows, row);
   console.log(
-    'reader: decoding and reading the file in one go, in a fresh page of the same engine (median of 3); editor: first frame with the editor on the root;\n' +
-      'key: a key pressed then, to the frame after it (b?: y when the chart was still being drawn); e+k<=: the limit for editor + key, the reader + 5 x the one-node open;\n' +
-      'complete: first frame with every box and edge; c<=: its limit, the reader + 10 x the one-node open; (ok)/(no): a size beyond ' +
-      `${HELD_UP_TO}, reported, not held;\n` +
-      'gap: longest time without a frame or timer during the open; type, click: median key press / box click to the next frame with the chart complete\n' +
-      '(- where boxes are too small to aim at); MiB: PSS of all the program processes (real window only)',
+    'read: the first read of the file in a fresh page of the same engine, from its pick: its bytes got, decoded and read in one go;\n' +
+      'editor: first frame with the editor on the root; key: a key pressed then, to the frame after it (b?: y when the chart was still being drawn);\n' +
+      'e+k: editor + key; <=: its limit, read + 5 x the one-node open; complete: first frame with every box and edge; <=: its limit, read + 10 x the one-node open;\n' +
+      `450, 650: editor + key and complete against ${WINDOW_EDITOR_MS} and ${WINDOW_COMPLETE_MS} ms, real window only; ` +
+      `gap: longest time without a frame or timer during the open; 250: the gap against ${GAP_MS} ms;\n` +
+      `ok/NO: a limit kept or not, held up to ${HELD_UP_TO} nodes; (ok)/(no): a larger script, reported, not held;\n` +
+      'type, click: median key press / box click to the next frame with the chart complete (- where not taken or boxes are too small to aim at);\n' +
+      'MiB: PSS of all the program processes (real window only)',
   );
+  console.log('');
+  console.log(
+    "where the first read's time goes, milliseconds (warm: the median of later reads, decode and read)",
+  );
+  console.log(
+    [
+      'variant '.padEnd(8),
+      'engine   ',
+      'document'.padEnd(24),
+      '   MB',
+      'bytes',
+      'decode',
+      'lines',
+      'document',
+      'first',
+      ' warm',
+    ].join(' '),
+  );
+  for (const row of sorted) {
+    const r = row.reader;
+    if (r === null || row.doc.size === 1) continue;
+    console.log(
+      [
+        row.variant.padEnd(8),
+        row.engine.padEnd(9),
+        row.doc.name.padEnd(24),
+        (row.doc.bytes / 1e6).toFixed(1).padStart(5),
+        fixed(r.bytes).padStart(5),
+        fixed(r.decode).padStart(6),
+        fixed(r.lines).padStart(5),
+        fixed(r.document).padStart(8),
+        fixed(r.first).padStart(5),
+        fixed(r.warm).padStart(5),
+      ].join(' '),
+    );
+  }
   if (actions.length > 0) {
     console.log('');
     console.log(

@@ -1,5 +1,7 @@
 import { readFileSync } from 'node:fs';
 import type { Page } from '@playwright/test';
+import { writeDialogueScript } from '../../ui/document/index.ts';
+import { fakeFile, fakeNode, fakeOption } from '../../ui/document/testDocuments.ts';
 import { runAxe } from './support/axe.ts';
 import { pickFile } from './support/dialogueFiles.ts';
 import { expect, test } from './support/fixtures.ts';
@@ -84,6 +86,28 @@ test.describe('problems', () => {
     for (const [hasProblems, stroke] of strokes) {
       expect(stroke === 'rgb(244, 67, 54)').toBe(hasProblems);
     }
+  });
+
+  test('a large script is checked after the editor shows it, and an edit then counts at once', async ({
+    page,
+  }) => {
+    const size = 5_000;
+    const chain = Array.from({ length: size }, (_, i) =>
+      fakeNode(`n${i}`, {
+        line: i === 1234 ? '...' : `Line ${i}.`,
+        options: i + 1 < size ? [fakeOption({ linkto: `n${i + 1}`, playertext: 'On.' })] : [],
+      }),
+    );
+    await page.goto('/');
+    await pickFile(
+      page,
+      button(page, '[ LOAD DIALOGUE (.npd) ]'),
+      writeDialogueScript(fakeFile(chain)),
+    );
+    await expect(editorTitle(page)).toHaveText('Node: n0');
+    await expect(toggle(page)).toHaveText('PROBLEMS: 1');
+    await typeLine(page, '...');
+    await expect(toggle(page)).toHaveText('PROBLEMS: 2');
   });
 
   test('a click goes to the node as a click on its box does, and the back step returns', async ({

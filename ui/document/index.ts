@@ -51,6 +51,7 @@ export {
   problemNodeIds,
   isPlaceholderNode,
   findProblemsAfresh,
+  findProblemsIfQuick,
   PROBLEM_KINDS,
   PROBLEM_KIND_NAMES,
   NEW_LINE_TEXT,

@@ -7,6 +7,7 @@ import { PLACEHOLDER_LINE } from './placeholders.ts';
 import {
   findProblems,
   findProblemsAfresh,
+  findProblemsIfQuick,
   problemNodeIds,
   PROBLEM_KINDS,
   type Problem,
@@ -213,6 +214,18 @@ describe('after an edit', () => {
     fakeNode('a', { line: '...' }),
     fakeNode('b', { options: [fakeOption({ linkto: 'b', playertext: 'Again.' })] }),
   ]);
+
+  it('says at once after an edit it can follow, and leaves a whole walk to findProblems', () => {
+    findProblems(start);
+    const typed = updateNodeField(start, 'a', 'line', 'Welcome.');
+    expect(findProblemsIfQuick(typed)).toEqual(findProblemsAfresh(typed));
+    const other = fakeFile([fakeNode('root', { line: '...' })]);
+    expect(findProblemsIfQuick(other)).toBeUndefined();
+    expect(findProblemsIfQuick(renameNode(typed, 'b', 'c'))).toBeUndefined();
+    // Once the whole walk is made, the same document is known at once.
+    findProblems(other);
+    expect(findProblemsIfQuick(other)).toBe(findProblems(other));
+  });
 
   it('follows the edit at once: fixing a problem removes it, making one adds it', () => {
     expect(brief(findProblems(start))).toEqual([

@@ -63,6 +63,17 @@ export function findProblems(file: DialogueFile): readonly Problem[] {
   return last.list;
 }
 
+/**
+ * findProblems when the check can follow the edit from the last document checked (a few
+ * nodes looked at again); undefined when only a walk of the whole tree would do.
+ */
+export function findProblemsIfQuick(file: DialogueFile): readonly Problem[] | undefined {
+  const followed = last === undefined ? undefined : followEdit(last, file);
+  if (followed === undefined) return undefined;
+  last = followed;
+  return last.list;
+}
+
 /** findProblems without what earlier checks left: for one-off checks, and to test the shortcuts. */
 export function findProblemsAfresh(file: DialogueFile): readonly Problem[] {
   return checkWhole(file, undefined).list;

@@ -14,6 +14,8 @@ export class ResponseReader {
   readonly #notes: NeedleFinder;
   readonly #int: NeedleFinder;
   readonly #reaction: NeedleFinder;
+  // The last reaction read: most lines repeat one of a few, and a repeat is not cut out again.
+  #lastReaction = DEFAULT_REACTION;
 
   constructor(text: string) {
     this.#text = text;
@@ -96,9 +98,18 @@ export class ResponseReader {
       const at = this.#reaction.nextBefore(from, end);
       if (at < 0) return DEFAULT_REACTION;
       const start = at + 9;
+      const last = this.#lastReaction;
+      const lastStop = start + last.length;
+      if (
+        lastStop <= end &&
+        text.startsWith(last, start) &&
+        (lastStop === end || !isWordChar(text.charCodeAt(lastStop)))
+      ) {
+        return last;
+      }
       let stop = start;
       while (stop < end && isWordChar(text.charCodeAt(stop))) stop++;
-      if (stop > start) return text.slice(start, stop);
+      if (stop > start) return (this.#lastReaction = text.slice(start, stop));
       from = start;
     }
   }

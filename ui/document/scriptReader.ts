@@ -21,6 +21,11 @@ const OPTIONS = 3; // inside the node's options block
 
 const OPEN_BRACE = 0x7b;
 const CLOSE_BRACE = 0x7d;
+const SLASH = 0x2f;
+const CAPITAL_N = 0x4e;
+const SMALL_N = 0x6e;
+const SMALL_I = 0x69;
+const SMALL_O = 0x6f;
 
 /** How many lines readScriptContentInSteps reads between two pauses. */
 export const LINES_PER_STEP = 2048;
@@ -99,7 +104,10 @@ class ContentReader {
       next = end + 1;
       while (start < end && isWhiteSpace(source.charCodeAt(start))) start++;
       while (end > start && isWhiteSpace(source.charCodeAt(end - 1))) end--;
-      const isNodeLine = end - start >= 5 && source.startsWith('Node ', start);
+      // The first character rules out most keywords before any is compared in full.
+      const first = start < end ? source.charCodeAt(start) : -1;
+      const isNodeLine =
+        first === CAPITAL_N && end - start >= 5 && source.startsWith('Node ', start);
 
       if (!this.#inNodes) {
         if (!isNodeLine) {
@@ -108,7 +116,7 @@ class ContentReader {
         }
         this.#inNodes = true;
       }
-      if (start === end || source.startsWith('//', start)) continue;
+      if (first < 0 || (first === SLASH && source.charCodeAt(start + 1) === SLASH)) continue;
       if (isNodeLine) {
         if (this.#current) this.#nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
         this.#current = true;
@@ -123,20 +131,26 @@ class ContentReader {
       }
       // The keywords end in a character that is not white space, so a match at `start`
       // lies inside the trimmed line.
-      const single = end - start === 1 ? source.charCodeAt(start) : -1;
+      const single = end - start === 1 ? first : -1;
       if (place === HEAD) {
         if (single === OPEN_BRACE) place = BODY;
-        else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
-        else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
+        else if (first === SMALL_N && source.startsWith('notes', start)) {
+          notes = quotes.valueIn(start, end);
+        } else if (first === SMALL_I && source.startsWith('is_wtg', start)) {
+          isWtg = truths.nextBefore(start, end) >= 0;
+        }
       } else if (place === BODY) {
         if (single === CLOSE_BRACE) {
           this.#nodes.set(id, { id, line, notes, is_wtg: isWtg, options });
           this.#current = false;
           place = OUTSIDE;
-        } else if (source.startsWith('NPCText', start)) line = quotes.valueIn(start, end);
-        else if (source.startsWith('notes', start)) notes = quotes.valueIn(start, end);
-        else if (source.startsWith('is_wtg', start)) isWtg = truths.nextBefore(start, end) >= 0;
-        else if (source.startsWith('options {', start)) place = OPTIONS;
+        } else if (first === CAPITAL_N && source.startsWith('NPCText', start)) {
+          line = quotes.valueIn(start, end);
+        } else if (first === SMALL_N && source.startsWith('notes', start)) {
+          notes = quotes.valueIn(start, end);
+        } else if (first === SMALL_I && source.startsWith('is_wtg', start)) {
+          isWtg = truths.nextBefore(start, end) >= 0;
+        } else if (first === SMALL_O && source.startsWith('options {', start)) place = OPTIONS;
       } else if (place === OPTIONS) {
         if (single === CLOSE_BRACE) place = BODY;
         else if (single !== OPEN_BRACE) {

@@ -1,15 +1,11 @@
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
 import { useCallback, useId, useRef, useState, type KeyboardEvent } from 'react';
-import {
-  findProblems,
-  PROBLEM_KIND_NAMES,
-  type DialogueFile,
-  type Problem,
-} from '../../document/index.ts';
+import { PROBLEM_KIND_NAMES, type Problem } from '../../document/index.ts';
 import './problems.css';
 
 interface Props {
-  file: DialogueFile;
+  /** The document's problems; undefined while a large one is still being checked. */
+  problems: readonly Problem[] | undefined;
   /** Makes a node current, as a click on its box in the chart does. */
   onGoToNode: (nodeId: string) => void;
 }
@@ -17,6 +13,7 @@ interface Props {
 /** Every row has this height; the style sheet keeps the message to two cut lines. */
 const ROW_HEIGHT = 60;
 const PAGE = 4;
+const NOT_YET: readonly Problem[] = [];
 
 /**
  * "PROBLEMS: " and their count, which opens the list of them. The list is one tab stop (a list
@@ -24,8 +21,8 @@ const PAGE = 4;
  * focused, so one problem after another can be visited and mended. Only the rows in sight are
  * made, so thousands of problems stay quick.
  */
-export function ProblemsPanel({ file, onGoToNode }: Props) {
-  const problems = findProblems(file);
+export function ProblemsPanel({ problems: checked, onGoToNode }: Props) {
+  const problems = checked ?? NOT_YET;
   const [open, setOpen] = useState(false);
   const count = problems.length;
   const listId = useId();
@@ -40,7 +37,7 @@ export function ProblemsPanel({ file, onGoToNode }: Props) {
       >
         <span className="problems-label">PROBLEMS: </span>
         <span className={count === 0 ? 'problems-count none' : 'problems-count some'}>
-          {count.toLocaleString('en')}
+          {checked === undefined ? '…' : count.toLocaleString('en')}
         </span>
       </button>
       {open && <ProblemList id={listId} problems={problems} onGoToNode={onGoToNode} />}

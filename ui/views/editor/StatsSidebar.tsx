@@ -4,6 +4,7 @@ import {
   nodeCount,
   type DialogueDetails,
   type DialogueFile,
+  type Problem,
 } from '../../document/index.ts';
 import { DetailsForm } from './DetailsForm.tsx';
 import { ProblemsPanel } from './ProblemsPanel.tsx';
@@ -17,6 +18,8 @@ interface Props {
   onSaveDetails?: (details: DialogueDetails) => void;
   /** Makes a node current; absent, the sidebar lists no problems. */
   onGoToNode?: (nodeId: string) => void;
+  /** The document's problems (undefined while they are being checked). */
+  problems?: readonly Problem[] | undefined;
   /** Opens a translated dialogue; absent, the sidebar offers no translation group. */
   onTranslated?: (file: DialogueFile) => void;
 }
@@ -29,7 +32,7 @@ function shown(value: string | undefined): string {
 }
 
 /** Speaker, location and size of the document, and the employee of the month. */
-export function StatsSidebar({ file, onSaveDetails, onGoToNode, onTranslated }: Props) {
+export function StatsSidebar({ file, onSaveDetails, onGoToNode, problems, onTranslated }: Props) {
   const [editing, setEditing] = useState(false);
   const editButton = useRef<HTMLButtonElement>(null);
   const closeForm = () => {
@@ -70,7 +73,7 @@ export function StatsSidebar({ file, onSaveDetails, onGoToNode, onTranslated }: 
           )}
         </div>
       )}
-      {onGoToNode !== undefined && <ProblemsPanel file={file} onGoToNode={onGoToNode} />}
+      {onGoToNode !== undefined && <ProblemsPanel problems={problems} onGoToNode={onGoToNode} />}
       <ScriptFigures file={file} />
       {onTranslated !== undefined && <TranslationPanel file={file} onTranslated={onTranslated} />}
       <div className="eotm-content">

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useReducer, useState } from 'react';
-import { findProblems, problemNodeIds } from '../../document/index.ts';
+import { problemNodeIds } from '../../document/index.ts';
 import { DialogueChart } from '../../flow/index.ts';
 import { PlayerView } from '../../playtest/PlayerView.tsx';
 import { TestSetup } from '../../playtest/TestSetup.tsx';
@@ -17,6 +17,7 @@ import { FrontPage } from '../pages/FrontPage.tsx';
 import { NewsPage } from '../pages/NewsPage.tsx';
 import { StatsSidebar } from '../editor/StatsSidebar.tsx';
 import { useDocumentOperations } from '../editor/useDocumentOperations.ts';
+import { useProblems } from '../editor/useProblems.ts';
 import { Toolbar } from './Toolbar.tsx';
 import { UndoControls } from '../editor/UndoControls.tsx';
 import { useUndoKeys } from './useUndoKeys.ts';
@@ -35,6 +36,7 @@ export function App() {
   const [undoable, dispatch] = useReducer(undoableReducer, INITIAL_UNDOABLE_STATE);
   const state = undoable.present;
   const { file, view, history, importError, testSnapshot, opened, recovery } = state;
+  const problems = useProblems(file);
   useFocusFollowsView(view, history);
   useRecoveryCopy(state, dispatch);
   useUndoKeys(view === 'editor', dispatch, file, {
@@ -155,6 +157,7 @@ export function App() {
               </div>
               <StatsSidebar
                 file={file}
+                problems={problems}
                 onSaveDetails={onSaveDetails}
                 onGoToNode={onNodeClick}
                 onTranslated={onTranslated}
@@ -183,7 +186,7 @@ export function App() {
           onNodeClick={onNodeClick}
           currentNodeId={history[history.length - 1] ?? ''}
           headingControls={findButton}
-          problemNodeIds={problemNodeIds(findProblems(file))}
+          problemNodeIds={problems && problemNodeIds(problems)}
         />
       </div>
       <footer className="app-footer">
