@@ -251,9 +251,9 @@ test.describe('keyboard', () => {
     await page.keyboard.press('Space');
     await expect(page.getByRole('heading', { name: 'Dialogue Test Setup' })).toBeVisible();
 
-    // The new view takes the focus on its list of start nodes.
-    await expect(page.getByRole('listbox')).toBeFocused();
-    await expectFocusRing(page);
+    // The new view takes the focus on the filter of its list of start nodes.
+    // A text field shows its focus by its glowing border (checked with the other fields).
+    await expect(page.getByRole('combobox', { name: 'Filter starting nodes' })).toBeFocused();
     await tabTo(page, 'Start Test');
     await expectFocusRing(page);
     await page.keyboard.press('Enter');

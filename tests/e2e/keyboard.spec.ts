@@ -44,6 +44,10 @@ test("the writer's whole journey works with the keyboard alone, focus always sho
 
   await pressOn(page, button(page, '[ Test Dialogue ]'));
   const startNodes = page.getByRole('listbox', { name: 'Starting node' });
+  // The setup opens on its filter; the list is the next stop.
+  await expect(page.getByRole('combobox', { name: 'Filter starting nodes' })).toBeFocused();
+  await expectFocusShown(page);
+  await page.keyboard.press('Tab');
   await expect(startNodes).toBeFocused();
   await expectFocusShown(page);
   await page.keyboard.press('Home');

@@ -113,7 +113,8 @@ test.describe('Link Response', () => {
       .click();
 
     await expect(linkField(page)).toHaveCount(0);
-    await expect(linkButton(page)).toBeFocused();
+    // The keyboard goes on in the new response's text.
+    await expect(page.getByPlaceholder('Player Text')).toBeFocused();
     await expect(jumpButtons(page)).toHaveText(['JUMP TO: gate_open']);
     await expect(page.getByPlaceholder('Player Text')).toHaveValue('New player response...');
     await expect(sidebarValue(page, 'Nodes')).toHaveText('5');
@@ -142,7 +143,7 @@ test.describe('Link Response', () => {
     expect(await activeOption(page, linkField(page))).toBe('gate_shut');
     await expect(linkList(page).getByRole('option', { selected: true })).toContainText('gate_shut');
     await page.keyboard.press('Enter');
-    await expect(linkButton(page)).toBeFocused();
+    await expect(page.getByPlaceholder('Player Text').last()).toBeFocused();
     await expect(jumpButtons(page)).toHaveText([
       'JUMP TO: ask',
       'JUMP TO: leave',
@@ -150,6 +151,7 @@ test.describe('Link Response', () => {
     ]);
 
     // Escape closes and adds nothing.
+    await linkButton(page).focus();
     await page.keyboard.press('Enter');
     await expect(linkField(page)).toBeFocused();
     await page.keyboard.type('nothing like this');

@@ -126,9 +126,10 @@ describe("a writer's day with the writer's tools, in the real window", () => {
       await poll('the linked response', async () =>
         (await jumpTargets()).join() === ending ? true : undefined,
       );
-      expect(await session.execute('return document.activeElement.textContent;')).toBe(
-        'Link Response',
-      );
+      // The keyboard goes on in the linked response's text.
+      expect(
+        await session.execute('return document.activeElement.getAttribute("placeholder");'),
+      ).toBe('Player Text');
       await back();
       await waitForEditorAt(session, 'root');
     }

@@ -32,6 +32,7 @@ export {
   queryWords,
 } from './nodeSearch.ts';
 export type { NodeSearchIndex, NodeMatches } from './nodeSearch.ts';
+export { reactionTokens } from './reactionTokens.ts';
 export {
   parseDialogueScript,
   parseDialogueScriptInSlices,

@@ -1,6 +1,6 @@
 import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { useCallback, useId, useRef, useState, type KeyboardEvent } from 'react';
-import type { NodeMap } from '../document/index.ts';
+import { useCallback, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../document/index.ts';
 import './testMode.css';
 import { canStartFrom, initialSelection } from './testSession.ts';
 
@@ -22,7 +22,16 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
   const [selection, setSelection] = useState(() => initialSelection(tree));
   const listId = useId();
   const listRef = useRef<HTMLDivElement>(null);
-  const ids = tree.keys();
+  // The list narrows to the nodes whose name or line holds every typed word; each keystroke
+  // searches prepared strings, and only the matches in sight are made.
+  const index = nodeSearchIndex(tree);
+  const search = useMemo(() => createNodeSearch(index), [index]);
+  const [query, setQuery] = useState('');
+  const matches = useMemo(() => search(query), [search, query]);
+  const ids = useMemo(
+    () => (matches.length === index.ids.length ? index.ids : matches.map((at) => index.ids[at]!)),
+    [index, matches],
+  );
   const itemId = (index: number) => `${listId}-${index}`;
   const selectedIndex = selection === null ? -1 : ids.indexOf(selection);
   const rangeExtractor = useCallback(
@@ -44,8 +53,17 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
     rangeExtractor,
   });
 
+  const onQueryChange = (next: string) => {
+    setQuery(next);
+    // A selection the filter keeps stays; else it moves to the best match, or to none.
+    const found = search(next);
+    const kept = selection !== null && found.some((at) => index.ids[at] === selection);
+    if (!kept) setSelection(found[0] === undefined ? null : index.ids[found[0]]!);
+    list.scrollToOffset(0);
+  };
+
   // The list is one tab stop; arrows move the selection like in any list box.
-  const onListKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+  const onListKeyDown = (event: KeyboardEvent<HTMLElement>) => {
     const last = ids.length - 1;
     const target = {
       ArrowDown: Math.min(selectedIndex + 1, last),
@@ -66,7 +84,37 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
       <p style={{ color: 'var(--text-color-secondary)', marginTop: -8, marginBottom: 16 }}>
         Select a starting node for your test session.
       </p>
+      <div className="node-list-filter">
+        <input
+          type="search"
+          role="combobox"
+          aria-label="Filter starting nodes"
+          aria-controls={listId}
+          aria-expanded="true"
+          aria-autocomplete="list"
+          aria-activedescendant={selectedIndex >= 0 ? itemId(selectedIndex) : undefined}
+          autoComplete="off"
+          spellCheck={false}
+          placeholder="Filter by node name or line"
+          value={query}
+          onChange={(event) => onQueryChange(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === 'Enter' && canStartFrom(selection)) {
+              event.preventDefault();
+              onStartTest(selection);
+            } else if (event.key !== 'Home' && event.key !== 'End') {
+              onListKeyDown(event);
+            }
+          }}
+        />
+        <p className="node-list-count" role="status">
+          {query.trim() === ''
+            ? ''
+            : `${ids.length.toLocaleString('en')} of ${index.ids.length.toLocaleString('en')} nodes`}
+        </p>
+      </div>
       <div
+        id={listId}
         ref={listRef}
         className="node-list"
         role="listbox"

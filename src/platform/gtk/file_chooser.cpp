@@ -1,6 +1,7 @@
 #include "file_chooser.hpp"
 
 #include "../../lib/any_case_pattern.hpp"
+#include "../../lib/download_target.hpp"
 
 #include <gtk/gtk.h>
 
@@ -26,10 +27,16 @@ GtkFileFilter* allFilesFilter() {
     return filter;
 }
 
+constexpr const char* kState = "kvx-file-chooser-state";
+
 void onResponse(GtkNativeDialog* dialog, gint response, gpointer data) {
     auto* request = static_cast<WebKitFileChooserRequest*>(data);
     GSList* files =
         response == GTK_RESPONSE_ACCEPT ? gtk_file_chooser_get_filenames(GTK_FILE_CHOOSER(dialog)) : nullptr;
+    if (files != nullptr) {
+        auto* state = static_cast<FileChooserState*>(g_object_get_data(G_OBJECT(dialog), kState));
+        state->folders.rememberLoaded(static_cast<const char*>(files->data));
+    }
     if (files == nullptr) {
         webkit_file_chooser_request_cancel(request);
     } else {
@@ -57,7 +64,7 @@ void neverWriteRecentFiles() {
 }
 
 gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, gpointer data) {
-    const auto& state = *static_cast<const FileChooserState*>(data);
+    auto& state = *static_cast<FileChooserState*>(data);
     GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
     const gboolean multiple = webkit_file_chooser_request_get_select_multiple(request);
     GtkFileChooserNative* dialog =
@@ -70,6 +77,12 @@ gboolean runFileChooser(WebKitWebView* view, WebKitFileChooserRequest* request, 
     gtk_file_chooser_add_filter(chooser, acceptedFilter(request, state));
     gtk_file_chooser_add_filter(chooser, allFilesFilter());
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    const auto start = state.folders.startFolder(
+        downloadFolder(g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD), g_get_home_dir()),
+        isExistingFolder);
+    if (!start.empty())
+        gtk_file_chooser_set_current_folder(chooser, start.c_str());
+    g_object_set_data(G_OBJECT(dialog), kState, &state);
 
     g_signal_connect(dialog, "response", G_CALLBACK(onResponse), g_object_ref(request));
     gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));

@@ -6,6 +6,7 @@
 #include "context_menu.hpp"
 #include "downloads.hpp"
 #include "file_chooser.hpp"
+#include "input_order.hpp"
 #include "main_loop.hpp"
 #include "navigation_guard.hpp"
 #include "page_fault_recovery.hpp"
@@ -83,6 +84,8 @@ Status runWebWindow(const WebWindowSpec& spec) {
     keepOnlyEditingInContextMenu(view);
     FileChooserState files{spec.acceptedFilesName, spec.acceptedFilePatterns};
     chooseFilesWithPlatformDialog(view, files);
+    InputOrderState input;
+    keepKeysBeforeClicks(view, input);
     DownloadsState downloads;
     saveDownloadsToDownloadFolder(context, view, downloads);
     // Dropped files are the shell's: they never reach the page.

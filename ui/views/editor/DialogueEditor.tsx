@@ -21,6 +21,8 @@ import { NodeFields } from './NodeFields.tsx';
 import { NodePicker } from './NodePicker.tsx';
 import type { OptionFieldChange } from './OptionCard.tsx';
 import { PlayerResponses } from './PlayerResponses.tsx';
+import { useReactionTokens } from './useReactionTokens.ts';
+import { useFocusNewResponse } from './useFocusNewResponse.ts';
 import { useLineSuggestion } from './useLineSuggestion.ts';
 import { typingField } from '../state/undoHistory.ts';
 import type { DocumentOperations } from './useDocumentOperations.ts';
@@ -59,10 +61,17 @@ export function DialogueEditor({
   const node = file.tree.get(nodeId);
   const npcName = file.metadata.get('NPCName') ?? '';
   const panelContent = useRef<HTMLDivElement>(null);
+  const responseCount = node?.options.length ?? 0;
+  const expectNewResponse = useFocusNewResponse(panelContent, nodeId, responseCount);
+  // Set by "JUMP TO: ": the writer goes on with the new node's line.
+  const lineAfterJump = useRef(false);
 
   // A move along the path shows the new node from its top, not at the old node's scroll position.
   useLayoutEffect(() => {
     panelContent.current?.parentElement?.scrollTo({ top: 0, left: 0 });
+    if (!lineAfterJump.current) return;
+    lineAfterJump.current = false;
+    panelContent.current?.querySelector<HTMLTextAreaElement>('#line')?.focus();
   }, [history]);
 
   // Handlers change only with the node, so the memoised responses skip keystrokes elsewhere.
@@ -94,12 +103,15 @@ export function DialogueEditor({
       ),
     [setFile, nodeId],
   );
-  const onAddResponse = useCallback(
-    () => setFile((latest) => addResponse(latest, nodeId)),
-    [setFile, nodeId],
-  );
+  const onAddResponse = useCallback(() => {
+    expectNewResponse(responseCount);
+    setFile((latest) => addResponse(latest, nodeId));
+  }, [setFile, nodeId, expectNewResponse, responseCount]);
   const onJump = useCallback(
-    (targetId: string) => setHistory((latest) => [...latest, targetId]),
+    (targetId: string) => {
+      lineAfterJump.current = true;
+      setHistory((latest) => [...latest, targetId]);
+    },
     [setHistory],
   );
   const onBack = useCallback(
@@ -121,11 +133,13 @@ export function DialogueEditor({
   }, []);
   const onLinkPicked = useCallback(
     (targetId: string) => {
+      expectNewResponse(responseCount);
       setFile((latest) => linkResponse(latest, nodeId, targetId));
-      closeLinking();
+      setLinkingFrom(null);
     },
-    [setFile, nodeId, closeLinking],
+    [setFile, nodeId, expectNewResponse, responseCount],
   );
+  const reactions = useReactionTokens(file.tree);
   const rootId = file.rootId;
   const onResetToRoot = useCallback(() => setHistory([rootId]), [setHistory, rootId]);
 
@@ -173,11 +187,18 @@ export function DialogueEditor({
         linkOpen={linking}
         linkButton={linkButton}
         linkListId={linkListId}
+        reactionListId={reactions.listId}
+        onReactionFocus={reactions.refresh}
         {...(operations !== undefined && {
           onRemove: operations.onRemoveResponse,
           onMove: operations.onMoveResponse,
         })}
       />
+      <datalist id={reactions.listId}>
+        {reactions.tokens.map((token) => (
+          <option key={token} value={token} />
+        ))}
+      </datalist>
       {linking && (
         <div id={linkListId} className="link-response-panel">
           <NodePicker

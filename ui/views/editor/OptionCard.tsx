@@ -14,6 +14,9 @@ interface Props {
   option: DialogueOption;
   onFieldChange: OptionFieldChange;
   onJump: (nodeId: string) => void;
+  /** The list of known reactions the reaction field offers, and what fills it on focus. */
+  reactionListId?: string;
+  onReactionFocus?: () => void;
   /** Whether it is the last of the node's responses (it cannot move down). */
   isLast?: boolean;
   /** Removes a response; with `onMove`, the card offers its removal and reordering. */
@@ -31,6 +34,8 @@ export const OptionCard = memo(function OptionCard({
   option,
   onFieldChange,
   onJump,
+  reactionListId,
+  onReactionFocus,
   isLast = false,
   onRemove,
   onMove,
@@ -82,6 +87,8 @@ export const OptionCard = memo(function OptionCard({
         <input
           type="text"
           placeholder="Reaction"
+          list={reactionListId}
+          onFocus={onReactionFocus}
           value={option.reaction}
           onChange={(event) => onFieldChange(id, 'reaction', event.target.value)}
         />

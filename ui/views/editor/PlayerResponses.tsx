@@ -13,6 +13,8 @@ interface Props {
   linkOpen?: boolean;
   linkButton?: RefObject<HTMLButtonElement | null>;
   linkListId?: string;
+  reactionListId?: string;
+  onReactionFocus?: () => void;
   /** With `onMove`, each card offers its removal and reordering. */
   onRemove?: (optionId: string) => void;
   onMove?: (optionId: string, offset: number) => void;
@@ -28,6 +30,8 @@ export const PlayerResponses = memo(function PlayerResponses({
   linkOpen = false,
   linkButton,
   linkListId,
+  reactionListId,
+  onReactionFocus,
   onRemove,
   onMove,
 }: Props) {
@@ -68,6 +72,8 @@ export const PlayerResponses = memo(function PlayerResponses({
             option={option}
             onFieldChange={onFieldChange}
             onJump={onJump}
+            reactionListId={reactionListId}
+            onReactionFocus={onReactionFocus}
             {...(withControls && {
               isLast: index === options.length - 1,
               onRemove: onRemoveCard,

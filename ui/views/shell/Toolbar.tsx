@@ -2,6 +2,7 @@ import type { DialogueFile } from '../../document/index.ts';
 import { downloadDialogue } from './downloadDialogue.ts';
 import './toolbar.css';
 import { useDialogueFilePicker, type PickedText } from './useDialogueFilePicker.ts';
+import { useFileKeys } from './useFileKeys.ts';
 
 interface Props {
   onNew: () => void;
@@ -14,6 +15,8 @@ interface Props {
 /** The command row under the title in the editor and test views. */
 export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: Props) {
   const picker = useDialogueFilePicker(onImport);
+  const exportDialogue = () => void downloadDialogue(dialogueFile);
+  useFileKeys((command) => (command === 'export' ? exportDialogue() : picker.open()));
 
   return (
     <div className="toolbar">
@@ -27,11 +30,7 @@ export function Toolbar({ onNew, onImport, dialogueFile, onTest, onMainMenu }: P
       <button type="button" className="toolbar-button" onClick={picker.open}>
         [ Load .npd ]
       </button>
-      <button
-        type="button"
-        className="toolbar-button"
-        onClick={() => void downloadDialogue(dialogueFile)}
-      >
+      <button type="button" className="toolbar-button" onClick={exportDialogue}>
         [ Export .npd ]
       </button>
       <div className="toolbar-divider" />

@@ -8,7 +8,7 @@ const LANDING_CONTROL: Record<ViewId, string> = {
   changelog: '.page-header .back-button',
   downloads: '.page-header .back-button',
   editor: '#line, .node-missing button',
-  test_setup: '.node-list',
+  test_setup: '.node-list-filter input, .node-list',
   player_view: '.player-option-button, .overlay-controls button',
 };
 
