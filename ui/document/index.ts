@@ -52,6 +52,7 @@ export {
   isPlaceholderNode,
   findProblemsAfresh,
   findProblemsIfQuick,
+  findProblemsInSteps,
   PROBLEM_KINDS,
   PROBLEM_KIND_NAMES,
   NEW_LINE_TEXT,

@@ -8,6 +8,7 @@ import {
   findProblems,
   findProblemsAfresh,
   findProblemsIfQuick,
+  findProblemsInSteps,
   problemNodeIds,
   PROBLEM_KINDS,
   type Problem,
@@ -214,6 +215,26 @@ describe('after an edit', () => {
     fakeNode('a', { line: '...' }),
     fakeNode('b', { options: [fakeOption({ linkto: 'b', playertext: 'Again.' })] }),
   ]);
+
+  it('in steps, pauses over a large document and gives what a whole check gives', () => {
+    const size = 3_000;
+    const chain = fakeFile(
+      Array.from({ length: size }, (_, i) =>
+        fakeNode(`n${i}`, {
+          line: i % 700 === 5 ? '...' : `Line ${i}.`,
+          options: i + 1 < size ? [fakeOption({ linkto: `n${i + 1}`, playertext: 'On.' })] : [],
+        }),
+      ),
+    );
+    const steps = findProblemsInSteps(chain);
+    let pauses = 0;
+    let step = steps.next();
+    for (; step.done !== true; step = steps.next()) pauses++;
+    expect(pauses).toBeGreaterThan(2);
+    expect(step.value).toEqual(findProblemsAfresh(chain));
+    // Now known: the same list at once.
+    expect(findProblemsIfQuick(chain)).toBe(step.value);
+  });
 
   it('says at once after an edit it can follow, and leaves a whole walk to findProblems', () => {
     findProblems(start);

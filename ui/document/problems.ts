@@ -3,6 +3,7 @@ import { NEW_RESPONSE_TEXT } from './links.ts';
 import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
 import { reachedNodeIds, rememberReached } from './reach.ts';
+import { runSteps, type Steps } from './steps.ts';
 
 /** What is unfinished or broken in a script, one kind per way a writer leaves it so. */
 export type ProblemKind =
@@ -96,12 +97,25 @@ const NONE: readonly Problem[] = [];
 let last: Checked | undefined;
 
 function checkWhole(file: DialogueFile, lastList: readonly Problem[] | undefined): Checked {
+  return runSteps(checkWholeInSteps(file, lastList));
+}
+
+/** How many nodes the whole check looks at between two pauses. */
+const NODES_PER_STEP = 512;
+
+function* checkWholeInSteps(
+  file: DialogueFile,
+  lastList: readonly Problem[] | undefined,
+): Steps<Checked> {
   const reached = reachedNodeIds(file);
+  yield;
   const order: WalkOrder = { others: new Map(), next: 0 };
   for (const id of file.tree.keys()) placeInWalk(order, id);
   const brokenTargets = new Map<string, Set<string>>();
   const found: Problem[] = [];
+  let looked = 0;
   for (const node of file.tree.values()) {
+    if (++looked % NODES_PER_STEP === 0) yield;
     noteBrokenTargets(node, file.tree, () => brokenTargets);
     const problems = nodeProblems(node, file.tree, reached);
     if (problems.length === 0) continue;
@@ -109,6 +123,18 @@ function checkWhole(file: DialogueFile, lastList: readonly Problem[] | undefined
   }
   const list = lastList !== undefined && sameProblems(found, lastList) ? lastList : found;
   return { tree: file.tree, rootId: file.rootId, reached, order, brokenTargets, list };
+}
+
+/**
+ * findProblems in steps, for a large document whose whole check would hold up a frame: the
+ * same list findProblems gives, which it then gives at once.
+ */
+export function* findProblemsInSteps(file: DialogueFile): Steps<readonly Problem[]> {
+  const quick = findProblemsIfQuick(file);
+  if (quick !== undefined) return quick;
+  const checked = yield* checkWholeInSteps(file, last?.list);
+  last = checked;
+  return checked.list;
 }
 
 /**

@@ -1,38 +1,49 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import {
   findProblems,
   findProblemsIfQuick,
+  findProblemsInSteps,
+  runInSlices,
   type DialogueFile,
   type Problem,
 } from '../../document/index.ts';
 
 /** Up to this size the whole check takes a millisecond or two and is made at once. */
 const CHECK_AT_ONCE = 2_000;
+/** A slice of a whole check, short enough that a key typed meanwhile is not held up. */
+const SLICE_MS = 8;
 
 /**
  * The problems of `file`. After an edit the check follows at once; a walk of the whole of a
- * large document (a load, a rename, a delete) waits until the editor's answer has been drawn,
- * so it never delays that frame. Undefined meanwhile.
+ * large document (a load, a rename, a delete) starts once the editor's answer has been drawn,
+ * so it never delays that frame, and runs in short slices. Undefined meanwhile.
  */
 export function useProblems(file: DialogueFile): readonly Problem[] | undefined {
   const quick = file.tree.size <= CHECK_AT_ONCE ? findProblems(file) : findProblemsIfQuick(file);
-  const [, setChecks] = useState(0);
+  const [checks, setChecks] = useState(0);
+  // One whole check at a time: edits made meanwhile are followed from it once it is done.
+  const checking = useRef(false);
   const waiting = quick === undefined;
   useEffect(() => {
-    if (!waiting) return;
-    let frame = 0;
+    if (!waiting || checking.current) return;
+    checking.current = true;
     let timer: ReturnType<typeof setTimeout> | undefined;
-    frame = requestAnimationFrame(() => {
+    const frame = requestAnimationFrame(() => {
       timer = setTimeout(() => {
-        findProblems(file);
-        // The next render finds this document checked and takes its list at once.
-        setChecks((checks) => checks + 1);
+        void runInSlices(findProblemsInSteps(file), { sliceMs: SLICE_MS }).finally(() => {
+          checking.current = false;
+          // The next render takes the list at once, or follows the edits made meanwhile.
+          setChecks((count) => count + 1);
+        });
       }, 0);
     });
     return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
+      // Given up before it began (the page going away): the next render may start again.
+      if (timer === undefined) {
+        cancelAnimationFrame(frame);
+        checking.current = false;
+      }
     };
-  }, [file, waiting]);
+  }, [file, waiting, checks]);
   return quick;
 }
