@@ -7,11 +7,11 @@
 // In headless Chromium, and with `host` in the real window (the automation build, driven through
 // WebKitWebDriver under Xvfb). Build the page (and for `host` the automation build) first, then:
 //   npx tsx bench/undo.ts [chromium|host] [nodes]        (default chromium, 20,000)
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { processesOf } from '../tests/window/support/home.ts';
 import { printRow, ratio, targetTitle } from './figures.ts';
 import { generateDocument } from './flowDocuments.ts';
+import { pssKiB } from './processCpu.ts';
 import { CHART_PICTURE } from './openProbe.ts';
 import { KEY_PROBE, type KeyFigures } from './pageProbes.ts';
 import {
@@ -49,15 +49,6 @@ async function startChromiumWithMemory(): Promise<MemoryApp> {
       return usedSize / 2 ** 20;
     },
   };
-}
-
-function pssKiB(pid: number): number {
-  try {
-    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
-  } catch {
-    return 0;
-  }
 }
 
 async function startWindowWithMemory(): Promise<MemoryApp> {
