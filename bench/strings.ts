@@ -118,43 +118,46 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
   await app.run('window.kvxStrings.mark();');
   const idle = await app.run<Figures>('return window.kvxStrings.end();');
 
-  // The script's own export, the same download path, as the floor.
-  await app.run('window.kvxStrings.begin();');
-  await app.click('.toolbar button:nth-of-type(4)');
-  await waitUntil(app, 'window.kvxStrings.handed()', 'the script');
-  await pause(1000);
-  const script = await app.run<Figures>('return window.kvxStrings.end();');
+  // From `action` until `check` holds, then a second more; `check` is marked as the end unless
+  // the page handed a file over, which ends it sooner.
+  const measure = async (action: () => Promise<void>, check: string, what: string) => {
+    await app.run('window.kvxStrings.begin();');
+    await action();
+    await waitUntil(app, check, what);
+    await app.run('window.kvxStrings.mark();');
+    await pause(1000);
+    return app.run<Figures>('return window.kvxStrings.end();');
+  };
+  const handed = 'window.kvxStrings.handed()';
+  const lineStarts = (text: string) =>
+    `document.querySelector('#line')?.value.startsWith(${JSON.stringify(text)}) === true`;
 
-  await app.run('window.kvxStrings.begin();');
-  await app.click('.translation-controls button');
-  await waitUntil(app, 'window.kvxStrings.handed()', 'the string table');
-  await pause(1000);
-  const out = await app.run<Figures>('return window.kvxStrings.end();');
+  // The script's own export, the same download path, as the floor.
+  const script = await measure(
+    () => app.click('.toolbar button:nth-of-type(4)'),
+    handed,
+    'the script',
+  );
+  const out = await measure(
+    () => app.click('.translation-controls button'),
+    handed,
+    'the string table',
+  );
 
   await app.type('.translation-controls input[type="text"]', 'fr');
   await pause(500);
-  await app.run('window.kvxStrings.begin();');
-  await app.pick(tablePath, TABLE_PICKER);
-  await waitUntil(
-    app,
-    `document.querySelector('#line')?.value.startsWith('FR ') === true`,
+  const into = await measure(
+    () => app.pick(tablePath, TABLE_PICKER),
+    lineStarts('FR '),
     'the translated root line',
   );
-  await app.run('window.kvxStrings.mark();');
-  await pause(1000);
-  const into = await app.run<Figures>('return window.kvxStrings.end();');
   // The same script opened again as a load opens it, as the floor of the translation's figure.
   await pause(1000);
-  await app.run('window.kvxStrings.begin();');
-  await app.pick(scriptPath, TOOLBAR_PICKER);
-  await waitUntil(
-    app,
-    `document.querySelector('#line')?.value.startsWith('Line 0') === true`,
+  const load = await measure(
+    () => app.pick(scriptPath, TOOLBAR_PICKER),
+    lineStarts('Line 0'),
     'the script opened again',
   );
-  await app.run('window.kvxStrings.mark();');
-  await pause(1000);
-  const load = await app.run<Figures>('return window.kvxStrings.end();');
   return { idle, script, out, into, load };
 }
 
