@@ -9,7 +9,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kDownloads = "/home/ann/Downloads";
+// A full path on the platform the tests run on (a bare "/home" has no drive on Windows).
+#ifdef _WIN32
+const fs::path kHome = "C:/Users/ann";
+#else
+const fs::path kHome = "/home/ann";
+#endif
+const fs::path kDownloads = kHome / "Downloads";
 
 // A file system that holds exactly these folders.
 IsFolder folders(std::set<fs::path> existing) {
@@ -23,11 +29,10 @@ TEST(FileDialogStartFolder, IsTheDownloadFolderBeforeAnyLoad) {
 
 TEST(FileDialogStartFolder, IsTheFolderOfTheLastFileLoaded) {
     FileDialogFolders dialog;
-    dialog.rememberLoaded("/home/ann/scripts/gate.npd");
-    dialog.rememberLoaded("/home/ann/scripts/old/inn.npd");
-    EXPECT_EQ(
-        dialog.startFolder(kDownloads, folders({kDownloads, "/home/ann/scripts", "/home/ann/scripts/old"})),
-        fs::path("/home/ann/scripts/old"));
+    dialog.rememberLoaded(kHome / "scripts/gate.npd");
+    dialog.rememberLoaded(kHome / "scripts/old/inn.npd");
+    EXPECT_EQ(dialog.startFolder(kDownloads, folders({kDownloads, kHome / "scripts", kHome / "scripts/old"})),
+              kHome / "scripts/old");
 }
 
 TEST(FileDialogStartFolder, PassesOverFoldersThatAreGone) {
@@ -53,7 +58,7 @@ TEST(FileDialogStartFolder, AskedOfTheRealFileSystem) {
     EXPECT_FALSE(isExistingFolder(here / "kvx-no-such-folder-here"));
     FileDialogFolders dialog;
     dialog.rememberLoaded(here / "gate.npd");
-    EXPECT_EQ(dialog.startFolder(kDownloads, isExistingFolder), here);
+    EXPECT_EQ(dialog.startFolder(kDownloads, isExistingFolder), (here / "gate.npd").parent_path());
 }
 
 } // namespace
