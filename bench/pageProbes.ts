@@ -2,7 +2,7 @@
 // would add helpers the page lacks.
 import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
 
-/** Hides the scanline overlay, whose animation would put frames of its own in the figures. */
+/** Hides the scanline overlay: the benches measure the page without it. */
 export const HIDE_SCANLINES_SOURCE = `for (const lines of document.querySelectorAll('.scanline-effect'))
   lines.style.setProperty('display', 'none', 'important');`;
 

@@ -45,10 +45,7 @@ export interface App {
 export interface AppOptions {
   /** Chromium: permissions the page is granted (such as the clipboard's). */
   permissions?: string[];
-  /**
-   * The real window: clicks given by the page's own script rather than by WebDriver's pointer
-   * (which waits for what the click starts).
-   */
+  /** The real window: clicks given by the page's own script rather than by WebDriver's pointer. */
   scriptClicks?: boolean;
 }
 
