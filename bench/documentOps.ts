@@ -7,73 +7,57 @@
 // Chromium, and with `host` in the real window (the automation build, driven through
 // WebKitWebDriver under Xvfb). Build the page (and for `host` the automation build) first:
 //   npx tsx bench/documentOps.ts [chromium|host] [nodes]        (default chromium, 20,000)
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { KeyedMap, writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
-import { automationBinary } from '../tests/window/support/binaries.ts';
+import type { DialogueFile } from '../ui/document/index.ts';
 import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
-import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
-import { openChromiumPage } from './chromiumPage.ts';
-import { DRAWING_NOTE_SHOWN } from './openProbe.ts';
+import { printRow, ratio, targetTitle } from './figures.ts';
+import { GAPS_SOURCE, HIDE_SCANLINES_SOURCE } from './pageProbes.ts';
+import {
+  benchArguments,
+  inFreshApps,
+  pause,
+  openScript,
+  startApp,
+  titleIs,
+  waitUntil,
+  withFolder,
+  type App,
+} from './pageSession.ts';
+import { dialogueOf, response } from './scriptParts.ts';
 
-const [target = 'chromium', sizeArgument] = process.argv.slice(2);
-if (target !== 'chromium' && target !== 'host') {
-  throw new Error('usage: npx tsx bench/documentOps.ts [chromium|host] [nodes]');
-}
-const LARGE_SIZE = Number(sizeArgument ?? 20_000);
+const { target, size: LARGE_SIZE } = benchArguments('bench/documentOps.ts');
 const LARGE_LINKS = 1_000;
 const LARGE_BRANCH = 1_000;
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
 
 /**
  * A root "n0" with chains hanging off it, a node "hub" that `links` chain nodes lead to, and a
  * branch of `branch` nodes in a chain "b0" -> "b1" -> ... that only the root leads to.
  */
 function opsDocument(size: number, links: number, branch: number): DialogueFile {
-  const option = (id: string, linkto: string) => ({
-    id,
-    playertext: `To ${linkto}`,
-    linkto,
-    intcheck: 4,
-    reaction: 'REACTION_NEUTRAL',
-    notes: '',
-  });
   const rest = size - branch - 1;
   const chains = Math.max(1, Math.min(19, rest - 1));
   const nodes = Array.from({ length: rest }, (_, i) => {
     const targets = i === 0 ? Array.from({ length: chains }, (_, c) => c + 1) : [i + chains];
-    const options = targets.filter((t) => t < rest).map((t, k) => option(`o${i}_${k}`, `n${t}`));
-    if (i === 0) options.unshift(option('to_branch', 'b0'), option('to_hub', 'hub'));
-    if (i > 0 && i <= links) options.push(option(`h${i}`, 'hub'));
+    const options = targets.filter((t) => t < rest).map((t, k) => response(`o${i}_${k}`, `n${t}`));
+    if (i === 0) options.unshift(response('to_branch', 'b0'), response('to_hub', 'hub'));
+    if (i > 0 && i <= links) options.push(response(`h${i}`, 'hub'));
     return { id: `n${i}`, line: `Line ${i}.`, notes: '', is_wtg: false, options };
   });
   nodes.push({ id: 'hub', line: 'All roads meet here.', notes: '', is_wtg: false, options: [] });
   for (let i = 0; i < branch; i++) {
-    const options = i + 1 < branch ? [option(`bo${i}`, `b${i + 1}`)] : [];
+    const options = i + 1 < branch ? [response(`bo${i}`, `b${i + 1}`)] : [];
     nodes.push({ id: `b${i}`, line: `Branch ${i}.`, notes: '', is_wtg: false, options });
   }
-  return {
-    metadata: KeyedMap.from([['NPCName', 'Warden']]),
-    tree: KeyedMap.from(nodes.map((node) => [node.id, node] as const)),
-    rootId: 'n0',
-  };
+  return dialogueOf(nodes);
 }
 
 // Kept as text: the bench runner's transform would add helpers the page lacks.
 const PROBE = `(() => {
   ${AFTER_FRAME_SOURCE}
-  for (const lines of document.querySelectorAll('.scanline-effect'))
-    lines.style.setProperty('display', 'none', 'important');
+  ${GAPS_SOURCE}
+  ${HIDE_SCANLINES_SOURCE}
   if (window.kvxOps) return;
   let s = { running: false };
-  const tick = () => {
-    const now = performance.now();
-    if (s.last !== undefined && now - s.last > s.gap) s.gap = now - s.last;
-    s.last = now;
-  };
-  const frame = () => { if (s.running) { tick(); requestAnimationFrame(frame); } };
-  const timer = () => { if (s.running) { tick(); setTimeout(timer, 5); } };
   document.addEventListener('keydown', (event) => {
     if (s.running && s.start === undefined) s.start = event.timeStamp;
   }, true);
@@ -87,11 +71,10 @@ const PROBE = `(() => {
   }).observe(document.body, { subtree: true, childList: true, characterData: true });
   window.kvxOps = {
     begin(notice) {
-      s = { running: true, gap: 0, last: undefined, start: undefined, shown: undefined, notice };
-      requestAnimationFrame(frame);
-      setTimeout(timer, 5);
+      s = { running: true, start: undefined, shown: undefined, notice };
+      kvxGaps.start();
     },
-    end() { s.running = false; return { shown: s.shown ?? -1, gap: s.gap }; },
+    end() { s.running = false; return { shown: s.shown ?? -1, gap: kvxGaps.stop() }; },
   };
 })()`;
 
@@ -101,62 +84,6 @@ interface Figures {
   gap: number;
 }
 
-interface App {
-  run<T>(body: string): Promise<T>;
-  pick(path: string): Promise<void>;
-  press(key: string, chord?: 'Control'): Promise<void>;
-  focus(selector: string): Promise<void>;
-  close(): Promise<void>;
-}
-
-async function startChromium(): Promise<App> {
-  const { page, close } = await openChromiumPage();
-  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
-  await page.locator('.menu-button').first().waitFor();
-  return {
-    run: (body) => page.evaluate(`(() => { ${body} })()`),
-    pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
-    press: (key, chord) => page.keyboard.press(chord === undefined ? key : `${chord}+${key}`),
-    focus: (selector) => page.locator(selector).first().focus(),
-    close,
-  };
-}
-
-const WEBDRIVER_KEYS: Record<string, string> = { Enter: '\uE007', Control: '\uE009' };
-
-async function startWindow(): Promise<App> {
-  const { session, close } = await openAutomatedWindow(automationBinary);
-  const key = (value: string) => WEBDRIVER_KEYS[value] ?? value;
-  return {
-    run: (body) => session.execute(body),
-    pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
-    press: async (value, chord) => {
-      const keys = chord === undefined ? [key(value)] : [key(chord), key(value)];
-      const actions = [
-        ...keys.map((k) => ({ type: 'keyDown', value: k })),
-        ...[...keys].reverse().map((k) => ({ type: 'keyUp', value: k })),
-      ];
-      await session.command('POST', '/actions', {
-        actions: [{ type: 'key', id: 'keyboard', actions }],
-      });
-      await session.command('DELETE', '/actions');
-    },
-    focus: async (selector) => {
-      await session.execute('document.querySelector(arguments[0]).focus();', [selector]);
-    },
-    close,
-  };
-}
-
-const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =>
-  waitInPage((body) => app.run<boolean>(body), check, what, {
-    timeoutMs,
-    intervalMs: 50,
-    askAgainOnError: true,
-  });
-
-const titleIs = (id: string) =>
-  `document.querySelector('.dialogue-editor h3')?.textContent === ${JSON.stringify(`Node: ${id}`)}`;
 // The notice of an operation; "none" for one that gives no notice.
 const noticeStarts = (text: string) =>
   `(document.querySelector('.page-notice-text')?.textContent ?? '').startsWith(${JSON.stringify(text)})`;
@@ -188,14 +115,7 @@ interface Run {
 
 async function runOps(app: App, file: DialogueFile, folder: string): Promise<Run> {
   const path = join(folder, `ops-${file.tree.size}.npd`);
-  await writeFile(path, writeDialogueScript(file));
-  await app.pick(path);
-  await waitUntil(app, titleIs('n0'), 'the editor');
-  await waitUntil(
-    app,
-    `!!document.querySelector('.visualizer-wrapper svg') && !document.querySelector('${DRAWING_NOTE_SHOWN}')`,
-    'the chart',
-  );
+  await openScript(app, path, file);
   await app.run(PROBE);
   await pause(500);
 
@@ -232,7 +152,7 @@ async function runOps(app: App, file: DialogueFile, folder: string): Promise<Run
 }
 
 function printTable(title: string, small: Run, large: Run) {
-  const row = (cells: string[]) => console.log(cells.map((c) => c.padStart(16)).join(''));
+  const row = (cells: string[]) => printRow(cells, 16);
   console.log(title);
   row(['', 'key->shown', '', '', 'longest gap', '', '']);
   row(['action', 'small', `${LARGE_SIZE}`, 'ratio', 'small', `${LARGE_SIZE}`, 'ratio']);
@@ -248,10 +168,10 @@ function printTable(title: string, small: Run, large: Run) {
       name,
       a.shown.toFixed(1),
       b.shown.toFixed(1),
-      `${(b.shown / a.shown).toFixed(2)}x`,
+      ratio(a.shown, b.shown),
       a.gap.toFixed(0),
       b.gap.toFixed(0),
-      `${(b.gap / a.gap).toFixed(2)}x`,
+      ratio(a.gap, b.gap),
     ]);
   }
   console.log(
@@ -261,25 +181,11 @@ function printTable(title: string, small: Run, large: Run) {
   );
 }
 
-const folder = await mkdtemp(join(tmpdir(), 'kvx-ops-'));
-try {
-  const runs: Run[] = [];
-  const documents = [opsDocument(4, 1, 1), opsDocument(LARGE_SIZE, LARGE_LINKS, LARGE_BRANCH)];
-  for (const file of documents) {
-    const app = target === 'chromium' ? await startChromium() : await startWindow();
-    try {
-      runs.push(await runOps(app, file, folder));
-    } finally {
-      await app.close();
-    }
-  }
-  printTable(
-    target === 'chromium'
-      ? 'Headless Chromium, 800 x 600'
-      : 'The real window (automation build), 800 x 600',
-    runs[0]!,
-    runs[1]!,
+await withFolder('kvx-ops-', async (folder) => {
+  const [small, large] = await inFreshApps(
+    () => startApp(target, { permissions: ['clipboard-read', 'clipboard-write'] }),
+    [opsDocument(4, 1, 1), opsDocument(LARGE_SIZE, LARGE_LINKS, LARGE_BRANCH)],
+    (app, file) => runOps(app, file, folder),
   );
-} finally {
-  await rm(folder, { recursive: true, force: true });
-}
+  printTable(targetTitle(target), small!, large!);
+});

@@ -6,23 +6,23 @@
 // build, driven through WebKitWebDriver under Xvfb).
 // Build the page (and for `host` the automation build) first, then run:
 //   npx tsx bench/problemsPage.ts [chromium|host] [nodes]        (default chromium, 20,000)
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { findProblemsAfresh, writeDialogueScript } from '../ui/document/index.ts';
-import { automationBinary } from '../tests/window/support/binaries.ts';
+import { findProblemsAfresh } from '../ui/document/index.ts';
 import { AFTER_FRAME_SOURCE } from './afterFrame.ts';
-import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
-import { openChromiumPage } from './chromiumPage.ts';
 import { generateDialogue } from './documentInputs.ts';
+import {
+  benchArguments,
+  pause,
+  pickScript,
+  startApp,
+  titleIs,
+  waitUntil as waitInPage,
+  withFolder,
+  type App,
+} from './pageSession.ts';
 import { median } from './typingProbe.ts';
 
-const [target = 'chromium', sizeArgument] = process.argv.slice(2);
-if (target !== 'chromium' && target !== 'host') {
-  throw new Error('usage: npx tsx bench/problemsPage.ts [chromium|host] [nodes]');
-}
-const SIZE = Number(sizeArgument ?? 20_000);
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const { target, size: SIZE } = benchArguments('bench/problemsPage.ts');
 
 // Kept as text: the bench runner's transform would add helpers the page lacks.
 const PROBE = `(() => {
@@ -55,65 +55,8 @@ interface ProbeRun {
   countAt?: number;
 }
 
-interface App {
-  run<T>(body: string): Promise<T>;
-  pick(path: string): Promise<void>;
-  press(key: string, chord?: 'Control'): Promise<void>;
-  click(selector: string): Promise<void>;
-  focus(selector: string): Promise<void>;
-  close(): Promise<void>;
-}
-
-async function startChromium(): Promise<App> {
-  const { page, close } = await openChromiumPage();
-  await page.locator('.menu-button').first().waitFor();
-  return {
-    run: (body) => page.evaluate(`(() => { ${body} })()`),
-    pick: (path) => page.locator('input[type="file"]').first().setInputFiles(path),
-    press: (key, chord) => page.keyboard.press(chord === undefined ? key : `${chord}+${key}`),
-    click: (selector) => page.locator(selector).first().click(),
-    focus: (selector) => page.locator(selector).first().focus(),
-    close,
-  };
-}
-
-const WEBDRIVER_KEYS: Record<string, string> = {
-  Control: '\uE009',
-  Backspace: '\uE003',
-  End: '\uE010',
-};
-
-async function startWindow(): Promise<App> {
-  const { session, close } = await openAutomatedWindow(automationBinary);
-  const key = (value: string) => WEBDRIVER_KEYS[value] ?? value;
-  return {
-    run: (body) => session.execute(body),
-    pick: async (path) => session.sendKeys(await session.find('input[type="file"]'), path),
-    press: async (value, chord) => {
-      const keys = chord === undefined ? [key(value)] : [key(chord), key(value)];
-      const actions = [
-        ...keys.map((k) => ({ type: 'keyDown', value: k })),
-        ...[...keys].reverse().map((k) => ({ type: 'keyUp', value: k })),
-      ];
-      await session.command('POST', '/actions', {
-        actions: [{ type: 'key', id: 'keyboard', actions }],
-      });
-      await session.command('DELETE', '/actions');
-    },
-    click: async (selector) => session.click(await session.find(selector)),
-    focus: async (selector) => {
-      await session.execute('document.querySelector(arguments[0]).focus();', [selector]);
-    },
-    close,
-  };
-}
-
-const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =>
-  waitInPage((body) => app.run<boolean>(body), check, what, {
-    timeoutMs,
-    intervalMs: 20,
-    askAgainOnError: true,
-  });
+const waitUntil = (app: App, check: string, what: string) =>
+  waitInPage(app, check, what, { intervalMs: 20 });
 
 /** One input, measured: armed, given, and read back once its frame and the count are in. */
 async function measured(app: App, input: () => Promise<void>): Promise<ProbeRun> {
@@ -137,86 +80,81 @@ const LOAD_PROBE = `(() => {
 })()`;
 
 async function main() {
-  const app = target === 'chromium' ? await startChromium() : await startWindow();
-  const folder = await mkdtemp(join(tmpdir(), 'kvx-problems-bench-'));
+  const app = await startApp(target);
   try {
-    // Seed 5 lets the root reach most nodes, so edits meet a live walk from the root.
-    const file = generateDialogue(SIZE, 5);
-    const expected = findProblemsAfresh(file).length;
-    const path = join(folder, `problems-${SIZE}.npd`);
-    await writeFile(path, writeDialogueScript(file));
-    await app.run(`${LOAD_PROBE}; return true;`);
-    await app.pick(path);
-    await waitUntil(
-      app,
-      "document.querySelector('.dialogue-editor h3')?.textContent === 'Node: root'",
-      'the editor',
-    );
-    // A page without the problems list (an older build, run from its folder) gives the frames alone.
-    const listed = await app.run<boolean>(
-      "return !!document.querySelector('.sidebar .problems-count');",
-    );
-    if (listed) {
-      await waitUntil(
-        app,
-        `document.querySelector('.sidebar .problems-count')?.textContent === ${JSON.stringify(expected.toLocaleString('en'))}`,
-        'the count',
-      );
-      const load = await app.run<{ editorAt: number; countAt: number }>('return window.kvxLoad;');
-      console.log(
-        `${target}, ${SIZE} nodes, ${expected} problems. After the load: the count ` +
-          `${(load.countAt - load.editorAt).toFixed(1)} ms after the editor first showed the script`,
-      );
-    } else {
-      console.log(`${target}, ${SIZE} nodes: a page without the problems list`);
-    }
-
-    await app.run(PROBE);
-    await app.focus('#line');
-    const keys: ProbeRun[] = [];
-    for (let round = 0; round < 8; round++) {
-      await app.press('a', 'Control');
-      keys.push(await measured(app, () => app.press('Backspace')));
-      keys.push(await measured(app, () => app.press('x')));
-    }
-    await app.run(
-      "[...document.querySelectorAll('button')].find((b) => b.textContent === 'Add Response').dataset.bench = 'add'; return true;",
-    );
-    // A key that changes no problem: what typing a line mostly is.
-    await app.press('End');
-    const plain: ProbeRun[] = [];
-    for (let round = 0; round < 12; round++) plain.push(await measured(app, () => app.press('y')));
-    const clicks: ProbeRun[] = [];
-    for (let round = 0; round < 5; round++) {
-      clicks.push(await measured(app, () => app.click('[data-bench="add"]')));
-    }
-    for (const [name, runs] of [
-      ['a key in the NPC line that empties it or writes it again', keys],
-      ['a key that changes no problem', plain],
-      ['"Add Response"', clicks],
-    ] as const) {
-      const answered = runs.map((run) => run.frameAt - run.startAt);
-      const late = runs.map((run) =>
-        run.countAt === undefined
-          ? Number.POSITIVE_INFINITY
-          : Math.max(0, run.countAt - run.frameAt),
-      );
-      const inFrame = late.filter((ms) => ms === 0).length;
-      if (runs.every((run) => run.before === runs[0]?.before && run.countAt === undefined)) {
-        console.log(
-          `${name}: the editor's answer median ${median(answered).toFixed(1)} ms, max ${Math.max(...answered).toFixed(1)} ms (the count stays)`,
-        );
-        continue;
-      }
-      console.log(
-        `${name}: the editor's answer (input to painted frame) median ${median(answered).toFixed(1)} ms, ` +
-          `max ${Math.max(...answered).toFixed(1)} ms; the count changed within that frame ${inFrame} of ${runs.length} ` +
-          `times (latest ${Math.max(...late).toFixed(1)} ms after it)`,
-      );
-    }
+    await withFolder('kvx-problems-bench-', (folder) => measureAll(app, folder));
   } finally {
     await app.close();
-    await rm(folder, { recursive: true, force: true });
+  }
+}
+
+async function measureAll(app: App, folder: string) {
+  // Seed 5 lets the root reach most nodes, so edits meet a live walk from the root.
+  const file = generateDialogue(SIZE, 5);
+  const expected = findProblemsAfresh(file).length;
+  const path = join(folder, `problems-${SIZE}.npd`);
+  await app.run(`${LOAD_PROBE}; return true;`);
+  await pickScript(app, path, file);
+  await waitUntil(app, titleIs('root'), 'the editor');
+  // A page without the problems list (an older build, run from its folder) gives the frames alone.
+  const listed = await app.run<boolean>(
+    "return !!document.querySelector('.sidebar .problems-count');",
+  );
+  if (listed) {
+    await waitUntil(
+      app,
+      `document.querySelector('.sidebar .problems-count')?.textContent === ${JSON.stringify(expected.toLocaleString('en'))}`,
+      'the count',
+    );
+    const load = await app.run<{ editorAt: number; countAt: number }>('return window.kvxLoad;');
+    console.log(
+      `${target}, ${SIZE} nodes, ${expected} problems. After the load: the count ` +
+        `${(load.countAt - load.editorAt).toFixed(1)} ms after the editor first showed the script`,
+    );
+  } else {
+    console.log(`${target}, ${SIZE} nodes: a page without the problems list`);
+  }
+
+  await app.run(PROBE);
+  await app.focus('#line');
+  const keys: ProbeRun[] = [];
+  for (let round = 0; round < 8; round++) {
+    await app.press('a', 'Control');
+    keys.push(await measured(app, () => app.press('Backspace')));
+    keys.push(await measured(app, () => app.press('x')));
+  }
+  await app.run(
+    "[...document.querySelectorAll('button')].find((b) => b.textContent === 'Add Response').dataset.bench = 'add'; return true;",
+  );
+  // A key that changes no problem: what typing a line mostly is.
+  await app.press('End');
+  const plain: ProbeRun[] = [];
+  for (let round = 0; round < 12; round++) plain.push(await measured(app, () => app.press('y')));
+  const clicks: ProbeRun[] = [];
+  for (let round = 0; round < 5; round++) {
+    clicks.push(await measured(app, () => app.click('[data-bench="add"]')));
+  }
+  for (const [name, runs] of [
+    ['a key in the NPC line that empties it or writes it again', keys],
+    ['a key that changes no problem', plain],
+    ['"Add Response"', clicks],
+  ] as const) {
+    const answered = runs.map((run) => run.frameAt - run.startAt);
+    const late = runs.map((run) =>
+      run.countAt === undefined ? Number.POSITIVE_INFINITY : Math.max(0, run.countAt - run.frameAt),
+    );
+    const inFrame = late.filter((ms) => ms === 0).length;
+    if (runs.every((run) => run.before === runs[0]?.before && run.countAt === undefined)) {
+      console.log(
+        `${name}: the editor's answer median ${median(answered).toFixed(1)} ms, max ${Math.max(...answered).toFixed(1)} ms (the count stays)`,
+      );
+      continue;
+    }
+    console.log(
+      `${name}: the editor's answer (input to painted frame) median ${median(answered).toFixed(1)} ms, ` +
+        `max ${Math.max(...answered).toFixed(1)} ms; the count changed within that frame ${inFrame} of ${runs.length} ` +
+        `times (latest ${Math.max(...late).toFixed(1)} ms after it)`,
+    );
   }
 }
 

@@ -57,3 +57,13 @@ export async function idleCpu(
     server: percent(cpuTicks([serverPid]) - before.server),
   };
 }
+
+/** Proportional set size: shared pages are split among the processes that share them. */
+export function pssKiB(pid: number): number {
+  try {
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
+  } catch {
+    return 0;
+  }
+}

@@ -22,7 +22,7 @@ import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { poll } from '../tests/window/support/poll.ts';
 import { measureIdleViews, printIdleTable } from './idleViews.ts';
-import { cpuTicks, processTree, TICKS_PER_SECOND } from './processCpu.ts';
+import { cpuTicks, processTree, pssKiB, TICKS_PER_SECOND } from './processCpu.ts';
 import { exitOf, start, stopAll } from '../tests/window/support/processes.ts';
 import {
   closeWindow,
@@ -46,16 +46,6 @@ interface Sample {
   firstPaintMs: number;
   idleCpuPercent: number;
   memoryKiB: number;
-}
-
-/** Proportional set size: shared pages are split among the processes that share them. */
-function pssKiB(pid: number): number {
-  try {
-    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
-    return Number(/^Pss:\s+(\d+) kB/m.exec(rollup)?.[1] ?? 0);
-  } catch {
-    return 0;
-  }
 }
 
 async function measure(

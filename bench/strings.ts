@@ -8,54 +8,40 @@
 // driven through WebKitWebDriver under Xvfb).
 // Build the page (and for `host` the automation build) first, then run:
 //   npx tsx bench/strings.ts [chromium|host] [nodes]        (default chromium, 20,000)
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import {
-  KeyedMap,
-  runSteps,
-  writeDialogueScript,
-  type DialogueFile,
-} from '../ui/document/index.ts';
+import { runSteps, writeDialogueScript, type DialogueFile } from '../ui/document/index.ts';
 import { stringTableInSteps, translateInSteps } from '../ui/strings/index.ts';
 import { readCsvInSteps, writeCsvInSteps } from '../ui/strings/csv.ts';
-import { automationBinary } from '../tests/window/support/binaries.ts';
-import { openAutomatedWindow, waitUntil as waitInPage } from './automatedWindow.ts';
-import { openChromiumPage } from './chromiumPage.ts';
-import { DRAWING_NOTE_SHOWN } from './openProbe.ts';
+import { targetTitle } from './figures.ts';
+import { GAPS_SOURCE, HIDE_SCANLINES_SOURCE } from './pageProbes.ts';
+import {
+  benchArguments,
+  chartShown,
+  pause,
+  startApp,
+  titleIs,
+  waitUntil as waitInPage,
+  withFolder,
+  type App,
+} from './pageSession.ts';
+import { dialogueOf, response } from './scriptParts.ts';
 
-const [target = 'chromium', sizeArgument] = process.argv.slice(2);
-if (target !== 'chromium' && target !== 'host') {
-  throw new Error('usage: npx tsx bench/strings.ts [chromium|host] [nodes]');
-}
-const SIZE = Number(sizeArgument ?? 20_000);
-const pause = (ms: number) => new Promise((done) => setTimeout(done, ms));
+const { target, size: SIZE } = benchArguments('bench/strings.ts');
 
 /** A chain of nodes, each with two responses, texts with commas, quotes and line breaks. */
 function benchDocument(size: number): DialogueFile {
-  const option = (id: string, linkto: string, text: string) => ({
-    id,
-    playertext: text,
-    linkto,
-    intcheck: 4,
-    reaction: 'REACTION_NEUTRAL',
-    notes: '',
-  });
   const nodes = Array.from({ length: size }, (_, i) => ({
     id: `n${i}`,
     line: `Line ${i}: "Halt," said the guard,\nand the ash drifts over the road.`,
     notes: i % 10 === 0 ? `Say it slowly, ${i}.` : '',
     is_wtg: false,
     options: [
-      option(`a${i}`, `n${(i + 1) % size}`, `=Onward ${i}`),
-      option(`b${i}`, `n${(i + 7) % size}`, `Skip ahead, friend ${i}.`),
+      response(`a${i}`, `n${(i + 1) % size}`, `=Onward ${i}`),
+      response(`b${i}`, `n${(i + 7) % size}`, `Skip ahead, friend ${i}.`),
     ],
   }));
-  return {
-    metadata: KeyedMap.from([['NPCName', 'Warden']]),
-    tree: KeyedMap.from(nodes.map((node) => [node.id, node] as const)),
-    rootId: 'n0',
-  };
+  return dialogueOf(nodes);
 }
 
 /** The table a translator sends back: every translation filled in. */
@@ -79,17 +65,10 @@ function timed<T>(work: () => T): [T, number] {
 // that hands a download to the engine is recorded and goes on: the engine's own handing over of
 // the address is inside the gap.
 const PROBE = `(() => {
-  for (const lines of document.querySelectorAll('.scanline-effect'))
-    lines.style.setProperty('display', 'none', 'important');
+  ${GAPS_SOURCE}
+  ${HIDE_SCANLINES_SOURCE}
   if (window.kvxStrings) return;
-  let s = { running: false };
-  const tick = () => {
-    const now = performance.now();
-    if (s.last !== undefined && now - s.last > s.gap) s.gap = now - s.last;
-    s.last = now;
-  };
-  const frame = () => { if (s.running) { tick(); requestAnimationFrame(frame); } };
-  const timer = () => { if (s.running) { tick(); setTimeout(timer, 5); } };
+  let s = {};
   const click = HTMLAnchorElement.prototype.click;
   HTMLAnchorElement.prototype.click = function () {
     s.handed = performance.now();
@@ -98,15 +77,14 @@ const PROBE = `(() => {
   };
   window.kvxStrings = {
     begin() {
-      s = { running: true, gap: 0, last: undefined, start: performance.now() };
-      requestAnimationFrame(frame);
-      setTimeout(timer, 5);
+      s = { start: performance.now() };
+      kvxGaps.start();
     },
     handed() { return s.handed !== undefined; },
     mark() { s.done = performance.now(); },
     end() {
-      s.running = false;
-      return { took: (s.handed ?? s.done) - s.start, gap: s.gap, address: s.address };
+      const gap = kvxGaps.stop();
+      return { took: (s.handed ?? s.done) - s.start, gap, address: s.address };
     },
   };
 })()`;
@@ -117,45 +95,8 @@ interface Figures {
   address?: string;
 }
 
-interface App {
-  run<T>(body: string): Promise<T>;
-  pick(selector: string, path: string): Promise<void>;
-  click(selector: string): Promise<void>;
-  type(selector: string, text: string): Promise<void>;
-  close(): Promise<void>;
-}
-
-async function startChromium(): Promise<App> {
-  const { page, close } = await openChromiumPage();
-  await page.locator('.menu-button').first().waitFor();
-  return {
-    run: (body) => page.evaluate(`(() => { ${body} })()`),
-    pick: (selector, path) => page.locator(selector).first().setInputFiles(path),
-    click: (selector) => page.locator(selector).first().click(),
-    type: (selector, text) => page.locator(selector).first().fill(text),
-    close,
-  };
-}
-
-async function startWindow(): Promise<App> {
-  const { session, close } = await openAutomatedWindow(automationBinary);
-  return {
-    run: (body) => session.execute(body),
-    pick: async (selector, path) => session.sendKeys(await session.find(selector), path),
-    click: async (selector) => {
-      await session.execute('document.querySelector(arguments[0]).click();', [selector]);
-    },
-    type: async (selector, text) => session.sendKeys(await session.find(selector), text),
-    close,
-  };
-}
-
-const waitUntil = (app: App, check: string, what: string, timeoutMs = 300_000) =>
-  waitInPage((body) => app.run<boolean>(body), check, what, {
-    timeoutMs,
-    intervalMs: 20,
-    askAgainOnError: true,
-  });
+const waitUntil = (app: App, check: string, what: string) =>
+  waitInPage(app, check, what, { intervalMs: 20 });
 
 const TOOLBAR_PICKER = 'input[type="file"]:not(.sidebar input)';
 const TABLE_PICKER = '.sidebar input[type="file"]';
@@ -165,12 +106,8 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
   const tablePath = join(folder, 'bench-fr.csv');
   await writeFile(scriptPath, writeDialogueScript(file));
   await writeFile(tablePath, table);
-  await app.pick(TOOLBAR_PICKER, scriptPath);
-  await waitUntil(
-    app,
-    `document.querySelector('.dialogue-editor h3')?.textContent === 'Node: n0' && !!document.querySelector('.visualizer-wrapper svg') && !document.querySelector('${DRAWING_NOTE_SHOWN}')`,
-    'the editor and its chart',
-  );
+  await app.pick(scriptPath, TOOLBAR_PICKER);
+  await waitUntil(app, `${titleIs('n0')} && ${chartShown()}`, 'the editor and its chart');
   await app.run(PROBE);
   // The chart and the document settle first (the chart is drawn over several tasks).
   await pause(3000);
@@ -181,43 +118,46 @@ async function runInPage(app: App, folder: string, file: DialogueFile, table: st
   await app.run('window.kvxStrings.mark();');
   const idle = await app.run<Figures>('return window.kvxStrings.end();');
 
-  // The script's own export, the same download path, as the floor.
-  await app.run('window.kvxStrings.begin();');
-  await app.click('.toolbar button:nth-of-type(4)');
-  await waitUntil(app, 'window.kvxStrings.handed()', 'the script');
-  await pause(1000);
-  const script = await app.run<Figures>('return window.kvxStrings.end();');
+  // From `action` until `check` holds, then a second more; `check` is marked as the end unless
+  // the page handed a file over, which ends it sooner.
+  const measure = async (action: () => Promise<void>, check: string, what: string) => {
+    await app.run('window.kvxStrings.begin();');
+    await action();
+    await waitUntil(app, check, what);
+    await app.run('window.kvxStrings.mark();');
+    await pause(1000);
+    return app.run<Figures>('return window.kvxStrings.end();');
+  };
+  const handed = 'window.kvxStrings.handed()';
+  const lineStarts = (text: string) =>
+    `document.querySelector('#line')?.value.startsWith(${JSON.stringify(text)}) === true`;
 
-  await app.run('window.kvxStrings.begin();');
-  await app.click('.translation-controls button');
-  await waitUntil(app, 'window.kvxStrings.handed()', 'the string table');
-  await pause(1000);
-  const out = await app.run<Figures>('return window.kvxStrings.end();');
+  // The script's own export, the same download path, as the floor.
+  const script = await measure(
+    () => app.click('.toolbar button:nth-of-type(4)'),
+    handed,
+    'the script',
+  );
+  const out = await measure(
+    () => app.click('.translation-controls button'),
+    handed,
+    'the string table',
+  );
 
   await app.type('.translation-controls input[type="text"]', 'fr');
   await pause(500);
-  await app.run('window.kvxStrings.begin();');
-  await app.pick(TABLE_PICKER, tablePath);
-  await waitUntil(
-    app,
-    `document.querySelector('#line')?.value.startsWith('FR ') === true`,
+  const into = await measure(
+    () => app.pick(tablePath, TABLE_PICKER),
+    lineStarts('FR '),
     'the translated root line',
   );
-  await app.run('window.kvxStrings.mark();');
-  await pause(1000);
-  const into = await app.run<Figures>('return window.kvxStrings.end();');
   // The same script opened again as a load opens it, as the floor of the translation's figure.
   await pause(1000);
-  await app.run('window.kvxStrings.begin();');
-  await app.pick(TOOLBAR_PICKER, scriptPath);
-  await waitUntil(
-    app,
-    `document.querySelector('#line')?.value.startsWith('Line 0') === true`,
+  const load = await measure(
+    () => app.pick(scriptPath, TOOLBAR_PICKER),
+    lineStarts('Line 0'),
     'the script opened again',
   );
-  await app.run('window.kvxStrings.mark();');
-  await pause(1000);
-  const load = await app.run<Figures>('return window.kvxStrings.end();');
   return { idle, script, out, into, load };
 }
 
@@ -231,16 +171,11 @@ console.log(
   `Node, in one go: string table ${stringsMs.toFixed(0)} ms, translation in ${translateMs.toFixed(0)} ms`,
 );
 
-const folder = await mkdtemp(join(tmpdir(), 'kvx-strings-'));
-try {
-  const app = target === 'chromium' ? await startChromium() : await startWindow();
+await withFolder('kvx-strings-', async (folder) => {
+  const app = await startApp(target, { scriptClicks: true });
   try {
     const { idle, script, out, into, load } = await runInPage(app, folder, file, table);
-    console.log(
-      target === 'chromium'
-        ? 'Headless Chromium, 800 x 600'
-        : 'The real window (automation build, WebKitGTK), 800 x 600',
-    );
+    console.log(targetTitle(target, 'WebKitGTK'));
     console.log(`  nothing done, 2 s:     longest gap ${idle.gap.toFixed(0)} ms`);
     console.log(
       `  [ Export .npd ]:      ${script.took.toFixed(0)} ms to the finished file ` +
@@ -264,6 +199,4 @@ try {
   } finally {
     await app.close();
   }
-} finally {
-  await rm(folder, { recursive: true, force: true });
-}
+});
