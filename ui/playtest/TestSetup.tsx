@@ -1,5 +1,5 @@
-import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { useCallback, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
+import { useWindowedList } from '../views/shell/useWindowedList.ts';
+import { useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../document/index.ts';
 import './testMode.css';
 import { canStartFrom, initialSelection } from './testSession.ts';
@@ -34,23 +34,13 @@ export function TestSetup({ tree, onStartTest, onCancel }: Props) {
   );
   const itemId = (index: number) => `${listId}-${index}`;
   const selectedIndex = selection === null ? -1 : ids.indexOf(selection);
-  const rangeExtractor = useCallback(
-    (range: Range) => {
-      const indexes = defaultRangeExtractor(range);
-      if (selectedIndex < 0 || indexes.includes(selectedIndex)) return indexes;
-      return [...indexes, selectedIndex].sort((a, b) => a - b);
-    },
-    [selectedIndex],
-  );
-  // Nothing here is memoised by a compiler; the view simply renders again as the list scrolls.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const list = useVirtualizer({
+  const list = useWindowedList({
     count: ids.length,
-    getScrollElement: () => listRef.current,
-    estimateSize: () => ESTIMATED_ITEM_HEIGHT,
-    getItemKey: (index) => ids[index] ?? index,
+    activeIndex: selectedIndex,
+    scrollElement: listRef,
+    rowHeight: ESTIMATED_ITEM_HEIGHT,
+    rowKey: (index) => ids[index] ?? index,
     overscan: 8,
-    rangeExtractor,
   });
 
   const onQueryChange = (next: string) => {

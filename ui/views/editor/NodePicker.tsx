@@ -1,13 +1,5 @@
-import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import {
-  useCallback,
-  useEffect,
-  useId,
-  useMemo,
-  useRef,
-  useState,
-  type KeyboardEvent,
-} from 'react';
+import { useWindowedList } from '../shell/useWindowedList.ts';
+import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../../document/index.ts';
 import './nodePicker.css';
 
@@ -50,22 +42,12 @@ export function NodePicker({ tree, label, prompt, onPick, onClose }: Props) {
   const listRef = useRef<HTMLDivElement>(null);
 
   // The active option is always made, as the field names it for assistive technology.
-  const rangeExtractor = useCallback(
-    (range: Range) => {
-      const indexes = defaultRangeExtractor(range);
-      if (activeIndex < 0 || indexes.includes(activeIndex)) return indexes;
-      return [...indexes, activeIndex].sort((a, b) => a - b);
-    },
-    [activeIndex],
-  );
-  // Nothing here is memoised by a compiler; the view simply renders again as the list scrolls.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const list = useVirtualizer({
+  const list = useWindowedList({
     count: matches.length,
-    getScrollElement: () => listRef.current,
-    estimateSize: () => OPTION_HEIGHT,
+    activeIndex,
+    scrollElement: listRef,
+    rowHeight: OPTION_HEIGHT,
     overscan: 6,
-    rangeExtractor,
   });
 
   useEffect(() => {

@@ -1,5 +1,5 @@
-import { defaultRangeExtractor, useVirtualizer, type Range } from '@tanstack/react-virtual';
-import { useCallback, useId, useRef, useState, type KeyboardEvent } from 'react';
+import { useWindowedList } from '../shell/useWindowedList.ts';
+import { useId, useRef, useState, type KeyboardEvent } from 'react';
 import { PROBLEM_KIND_NAMES, type Problem } from '../../document/index.ts';
 import './problems.css';
 
@@ -60,22 +60,12 @@ function ProblemList({ id, problems, onGoToNode }: ListProps) {
   const listRef = useRef<HTMLDivElement>(null);
   const rowId = (position: number) => `${id}-row-${position}`;
   // The active row is always made, as the list names it for assistive technology.
-  const rangeExtractor = useCallback(
-    (range: Range) => {
-      const indexes = defaultRangeExtractor(range);
-      if (activeIndex < 0 || indexes.includes(activeIndex)) return indexes;
-      return [...indexes, activeIndex].sort((a, b) => a - b);
-    },
-    [activeIndex],
-  );
-  // Nothing here is memoised by a compiler; the view simply renders again as the list scrolls.
-  // eslint-disable-next-line react-hooks/incompatible-library
-  const list = useVirtualizer({
+  const list = useWindowedList({
     count: problems.length,
-    getScrollElement: () => listRef.current,
-    estimateSize: () => ROW_HEIGHT,
+    activeIndex,
+    scrollElement: listRef,
+    rowHeight: ROW_HEIGHT,
     overscan: 6,
-    rangeExtractor,
   });
 
   if (problems.length === 0) {
