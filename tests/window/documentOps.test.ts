@@ -4,7 +4,13 @@ import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts';
-import { clickButton, openStartPage, waitForEditorAt, waitForText } from './support/page.ts';
+import {
+  clickButton,
+  openStartPage,
+  pressChord,
+  waitForEditorAt,
+  waitForText,
+} from './support/page.ts';
 import { poll } from './support/poll.ts';
 import type { Session } from './support/webdriver.ts';
 
@@ -24,15 +30,6 @@ beforeAll(async () => {
 });
 
 afterAll(() => app?.close());
-
-async function pressChord(...keys: string[]): Promise<void> {
-  const down = keys.map((value) => ({ type: 'keyDown', value }));
-  const up = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
-  await session.command('POST', '/actions', {
-    actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }],
-  });
-  await session.command('DELETE', '/actions');
-}
 
 const notice = '.page-notice-text';
 
@@ -104,7 +101,7 @@ describe('copy and paste of a branch, in the real window', () => {
 
   test('Ctrl+V outside a text field pastes it again under a free name', async () => {
     await session.execute('document.activeElement.blur();');
-    await pressChord(CONTROL, 'v');
+    await pressChord(session, CONTROL, 'v');
     // The notice reads as the last one did: the count tells the paste came.
     await poll('the second paste', async () => ((await nodeCount()) === '3' ? true : undefined));
     await waitForText(session, notice, 'Pasted 1 node under "root".');
@@ -125,7 +122,7 @@ describe('copy and paste of a branch, in the real window', () => {
     );
     expect(await nodeCount()).toBe('5');
     await session.execute('document.activeElement.blur();');
-    await pressChord(CONTROL, 'v');
+    await pressChord(session, CONTROL, 'v');
     await waitForText(session, notice, 'Pasted 1 node under "root".');
     expect(await nodeCount()).toBe('6');
   });

@@ -7,7 +7,9 @@ import type { TestHome } from './support/home.ts';
 import {
   clickButton,
   editorNodeId,
+  jumpTargets,
   openStartPage,
+  pressChord,
   typeOver,
   valueOf,
   waitForEditorAt,
@@ -37,21 +39,6 @@ beforeAll(async () => {
 
 afterAll(() => app?.close());
 
-async function pressChord(...keys: string[]): Promise<void> {
-  const down = keys.map((value) => ({ type: 'keyDown', value }));
-  const up = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
-  await session.command('POST', '/actions', {
-    actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }],
-  });
-  await session.command('DELETE', '/actions');
-}
-
-const jumpTargets = () =>
-  session.execute<string[]>(
-    `return [...document.querySelectorAll('.option-card .jump-button')]
-       .map((button) => button.textContent.replace('JUMP TO: ', ''));`,
-  );
-
 async function exportAs(name: string): Promise<Buffer> {
   await clickButton(session, '[ Export .npd ]');
   const path = join(home.downloads, name);
@@ -72,7 +59,7 @@ async function place(): Promise<Place> {
   return {
     node: await editorNodeId(session),
     line: await valueOf(session, '#line'),
-    jumps: await jumpTargets(),
+    jumps: await jumpTargets(session),
   };
 }
 
@@ -106,9 +93,9 @@ describe("a writer's mistakes taken back in the real window", () => {
     await waitForEditorAt(session, 'root');
     expect(await disabled('Undo')).toBe(true);
     await session.click(await session.find('#line'));
-    await pressChord(CONTROL, 'z');
+    await pressChord(session, CONTROL, 'z');
     await session.click(await session.find('.editor-section label'));
-    await pressChord(CONTROL, 'z');
+    await pressChord(session, CONTROL, 'z');
     expect(await valueOf(session, '#line')).toBe(DEFAULT_LINE);
     expect(await editorNodeId(session)).toBe('root');
     places.push(await place());
@@ -120,7 +107,7 @@ describe("a writer's mistakes taken back in the real window", () => {
     for (let i = 0; i < 3; i++) {
       await clickButton(session, 'Add Response');
       await poll('the response', async () =>
-        (await jumpTargets()).length === i + 1 ? true : undefined,
+        (await jumpTargets(session)).length === i + 1 ? true : undefined,
       );
       places.push(await place());
     }
@@ -128,7 +115,9 @@ describe("a writer's mistakes taken back in the real window", () => {
     await session.sendKeys(await session.find('.node-picker-field'), 'root');
     await waitForText(session, '.node-picker-option .node-picker-id', 'root');
     await session.sendKeys(await session.find('.node-picker-field'), ENTER);
-    await poll('the link', async () => ((await jumpTargets()).length === 4 ? true : undefined));
+    await poll('the link', async () =>
+      (await jumpTargets(session)).length === 4 ? true : undefined,
+    );
     places.push(await place());
     await clickButton(session, '[ Rename ]');
     const field = await session.find('.rename-form input');
@@ -151,7 +140,7 @@ describe("a writer's mistakes taken back in the real window", () => {
     for (let step = places.length - 2; step >= 0; step--) {
       if (step % 2 === 0) {
         await session.click(await session.find('#line'));
-        await pressChord(CONTROL, 'z');
+        await pressChord(session, CONTROL, 'z');
       } else {
         await clickButton(session, '[ Undo ]');
       }
@@ -159,14 +148,14 @@ describe("a writer's mistakes taken back in the real window", () => {
     }
     expect(await disabled('Undo')).toBe(true);
     await session.click(await session.find('#line'));
-    await pressChord(CONTROL, 'z');
+    await pressChord(session, CONTROL, 'z');
     await waitForPlace(places[0]!);
   });
 
   test('redo to the end by Ctrl+Y, Ctrl+Shift+Z and the control; the export is the same', async () => {
     for (let step = 1; step < places.length; step++) {
-      if (step % 3 === 0) await pressChord(CONTROL, 'y');
-      else if (step % 3 === 1) await pressChord(CONTROL, SHIFT, 'z');
+      if (step % 3 === 0) await pressChord(session, CONTROL, 'y');
+      else if (step % 3 === 1) await pressChord(session, CONTROL, SHIFT, 'z');
       else await clickButton(session, '[ Redo ]');
       await waitForPlace(places[step]!);
     }
@@ -178,11 +167,11 @@ describe("a writer's mistakes taken back in the real window", () => {
   test('an undo of typing in the middle of the line leaves the caret where the text changed', async () => {
     await session.click(await session.find('#line'));
     await session.execute(`document.querySelector('#line').setSelectionRange(5, 5); return 1;`);
-    for (const key of ', now') await pressChord(key);
+    for (const key of ', now') await pressChord(session, key);
     await poll('the typed word', async () =>
       (await valueOf(session, '#line')) === 'Halt!, now Who goes there?' ? true : undefined,
     );
-    await pressChord(CONTROL, 'z');
+    await pressChord(session, CONTROL, 'z');
     await poll('the line as it was', async () =>
       (await valueOf(session, '#line')) === 'Halt! Who goes there?' ? true : undefined,
     );

@@ -6,8 +6,10 @@ import { startAutomatedApp, type AutomatedApp } from './support/automatedApp.ts'
 import type { TestHome } from './support/home.ts';
 import {
   clickButton,
+  jumpTargets,
   openStartPage,
   pickFile,
+  pressChord,
   typeOver,
   waitForEditorAt,
   waitForText,
@@ -36,22 +38,6 @@ beforeAll(async () => {
 });
 
 afterAll(() => app?.close());
-
-/** Real key presses, as one chord when several keys are given (modifiers first). */
-async function pressChord(...keys: string[]): Promise<void> {
-  const down = keys.map((value) => ({ type: 'keyDown', value }));
-  const up = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
-  await session.command('POST', '/actions', {
-    actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }],
-  });
-  await session.command('DELETE', '/actions');
-}
-
-const jumpTargets = () =>
-  session.execute<string[]>(
-    `return [...document.querySelectorAll('.option-card .jump-button')]
-       .map((button) => button.textContent.replace('JUMP TO: ', ''));`,
-  );
 
 async function jumpTo(target: string): Promise<void> {
   await clickButton(session, `JUMP TO: ${target}`);
@@ -88,7 +74,7 @@ describe("a writer's day with the writer's tools, in the real window", () => {
         text,
       );
     }
-    branches = await jumpTargets();
+    branches = await jumpTargets(session);
     expect(branches).toHaveLength(3);
   });
 
@@ -97,7 +83,7 @@ describe("a writer's day with the writer's tools, in the real window", () => {
     await typeOver(session, '#line', 'State your business.');
     await clickButton(session, 'Add Response');
     await clickButton(session, 'Add Response');
-    endings = await jumpTargets();
+    endings = await jumpTargets(session);
     const lines = ['The gate creaks open.', 'Begone, and do not come back.'];
     for (const [i, ending] of endings.entries()) {
       await jumpTo(ending);
@@ -124,7 +110,7 @@ describe("a writer's day with the writer's tools, in the real window", () => {
       await waitForText(session, '.node-picker-option .node-picker-id', ending);
       await session.sendKeys(await session.find('.node-picker-field'), ENTER);
       await poll('the linked response', async () =>
-        (await jumpTargets()).join() === ending ? true : undefined,
+        (await jumpTargets(session)).join() === ending ? true : undefined,
       );
       // The keyboard goes on in the linked response's text.
       expect(
@@ -171,7 +157,7 @@ describe("a writer's day with the writer's tools, in the real window", () => {
   });
 
   test('Ctrl+K finds a node by a word of its line and makes it current', async () => {
-    await pressChord(CONTROL, 'k');
+    await pressChord(session, CONTROL, 'k');
     await poll('the find box', () =>
       session.execute<boolean>('return document.activeElement?.matches(".find-dialog input");'),
     );
@@ -179,7 +165,7 @@ describe("a writer's day with the writer's tools, in the real window", () => {
     await waitForText(session, '.find-dialog .node-picker-id', branches[1]!);
     await session.sendKeys(await session.find('.find-dialog input'), ENTER);
     await waitForEditorAt(session, branches[1]!);
-    expect(await jumpTargets()).toEqual(['ending_open']);
+    expect(await jumpTargets(session)).toEqual(['ending_open']);
   });
 
   test('a test from the renamed root plays through the shared ending', async () => {

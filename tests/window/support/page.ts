@@ -64,3 +64,21 @@ export async function waitForEditorAt(session: Session, nodeId: string): Promise
 export async function pickFile(session: Session, path: string): Promise<void> {
   await session.sendKeys(await session.find('input[type=file]'), path);
 }
+
+/** Real key presses through the driver, as one chord when several keys are given (modifiers first). */
+export async function pressChord(session: Session, ...keys: string[]): Promise<void> {
+  const down = keys.map((value) => ({ type: 'keyDown', value }));
+  const up = [...keys].reverse().map((value) => ({ type: 'keyUp', value }));
+  await session.command('POST', '/actions', {
+    actions: [{ type: 'key', id: 'keyboard', actions: [...down, ...up] }],
+  });
+  await session.command('DELETE', '/actions');
+}
+
+/** The nodes the current node's responses lead to, in their order. */
+export function jumpTargets(session: Session): Promise<string[]> {
+  return session.execute<string[]>(
+    `return [...document.querySelectorAll('.option-card .jump-button')]
+       .map((button) => button.textContent.replace('JUMP TO: ', ''));`,
+  );
+}
