@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useState, type FocusEvent } from 'react';
 import { PAGE_NOTICE_EVENT, type PageNotice as Notice } from './pageNotice.ts';
+import './exportNotice.css';
 import './pageNotice.css';
 
 /** How long an information notice stays when nobody points at it or focuses it. */
