@@ -2,7 +2,7 @@ import { compareNumericKeys, isNumericKey } from './keyOrder.ts';
 import { NEW_RESPONSE_TEXT } from './links.ts';
 import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { PLACEHOLDER_LINE } from './placeholders.ts';
-import { reachedNodeIds, rememberReached } from './reach.ts';
+import { reachedNodeIdsInSteps, rememberReached } from './reach.ts';
 import { runSteps, type Steps } from './steps.ts';
 
 /** What is unfinished or broken in a script, one kind per way a writer leaves it so. */
@@ -107,10 +107,13 @@ function* checkWholeInSteps(
   file: DialogueFile,
   lastList: readonly Problem[] | undefined,
 ): Steps<Checked> {
-  const reached = reachedNodeIds(file);
-  yield;
+  const reached = yield* reachedNodeIdsInSteps(file);
   const order: WalkOrder = { others: new Map(), next: 0 };
-  for (const id of file.tree.keys()) placeInWalk(order, id);
+  let placed = 0;
+  for (const id of file.tree.keys()) {
+    if (++placed % (4 * NODES_PER_STEP) === 0) yield;
+    placeInWalk(order, id);
+  }
   const brokenTargets = new Map<string, Set<string>>();
   const found: Problem[] = [];
   let looked = 0;

@@ -1,4 +1,5 @@
 import type { DialogueFile, NodeMap } from './model.ts';
+import { runSteps, type Steps } from './steps.ts';
 
 /**
  * The nodes that some path from the root reaches, walking responses to their targets. Targets
@@ -6,16 +7,15 @@ import type { DialogueFile, NodeMap } from './model.ts';
  * statistics and the chart all ask for the same document's answer.
  */
 export function reachedNodeIds(file: DialogueFile): ReadonlySet<string> {
-  let byRoot = reachedByTree.get(file.tree);
-  if (byRoot === undefined) {
-    byRoot = new Map();
-    reachedByTree.set(file.tree, byRoot);
-  }
-  let reached = byRoot.get(file.rootId);
-  if (reached === undefined) {
-    reached = walkFrom(file.tree, file.rootId);
-    byRoot.set(file.rootId, reached);
-  }
+  return runSteps(reachedNodeIdsInSteps(file));
+}
+
+/** reachedNodeIds as steps: a walk of a large tree pauses after every NODES_PER_STEP nodes. */
+export function* reachedNodeIdsInSteps(file: DialogueFile): Steps<ReadonlySet<string>> {
+  const known = reachedByTree.get(file.tree)?.get(file.rootId);
+  if (known !== undefined) return known;
+  const reached = yield* walkFrom(file.tree, file.rootId);
+  rememberReached(file, reached);
   return reached;
 }
 
@@ -31,12 +31,17 @@ export function rememberReached(file: DialogueFile, reached: ReadonlySet<string>
 
 const reachedByTree = new WeakMap<NodeMap, Map<string, ReadonlySet<string>>>();
 
-function walkFrom(tree: NodeMap, rootId: string): ReadonlySet<string> {
+/** Nodes walked between two pauses. */
+const NODES_PER_STEP = 2048;
+
+function* walkFrom(tree: NodeMap, rootId: string): Steps<ReadonlySet<string>> {
   const reached = new Set<string>();
   if (!tree.has(rootId)) return reached;
   reached.add(rootId);
   const waiting = [rootId];
+  let walked = 0;
   while (waiting.length > 0) {
+    if (++walked % NODES_PER_STEP === 0) yield;
     const node = tree.get(waiting.pop() as string);
     if (node === undefined) continue;
     for (const option of node.options) {

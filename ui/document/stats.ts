@@ -1,6 +1,6 @@
 import type { DialogueFile, DialogueNode, DialogueOption, NodeMap } from './model.ts';
 import { isPlaceholderNode } from './problems.ts';
-import { reachedNodeIds } from './reach.ts';
+import { reachedNodeIdsInSteps } from './reach.ts';
 import { NODES_PER_STEP } from './scriptWriter.ts';
 import { runSteps, type Steps } from './steps.ts';
 
@@ -62,7 +62,7 @@ export function* dialogueStatsInSteps(file: DialogueFile): Steps<DialogueStats> 
 let last: { tree: NodeMap; rootId: string; stats: DialogueStats } | undefined;
 
 function* countWhole(file: DialogueFile): Steps<DialogueStats> {
-  const reached = reachedNodeIds(file);
+  const reached = yield* reachedNodeIdsInSteps(file);
   let lineWords = 0;
   let responseWords = 0;
   let responses = 0;

@@ -14,10 +14,29 @@ export interface SliceOptions {
   readonly pause?: () => Promise<void>;
   /** How long one slice may run before a pause. */
   readonly sliceMs?: number;
+  /**
+   * Takes the work's slices, the first one too, in turns with the page's other background
+   * work, each turn a task of its own, so two kinds of work never share one task and the
+   * kind that comes first in WORK_ORDER goes first. Instead of `pause`.
+   */
+  readonly turn?: WorkKind;
 }
+
+/**
+ * The page's background work, in the order it is given turns: the chart the writer waits to
+ * see, then the problems and figures beside it, then the chart's lookups, which only a zoom
+ * or a click in the picture needs (and which are made on the spot should one come first).
+ */
+export const WORK_ORDER = ['chart', 'problems', 'figures', 'chart lookups'] as const;
+export type WorkKind = (typeof WORK_ORDER)[number];
 
 /** Long enough to get on with the work, short enough that input waits unnoticed. */
 const SLICE_MS = 40;
+/**
+ * A slice of work that takes turns: a key pressed meanwhile waits for one such slice at most,
+ * and the frame that answers it for no more than two.
+ */
+const TURN_SLICE_MS = 8;
 
 const nextTask = () => new Promise<void>((resume) => setTimeout(resume, 0));
 
@@ -26,8 +45,10 @@ const nextTask = () => new Promise<void>((resume) => setTimeout(resume, 0));
  * keeps answering input while a large document is worked through.
  */
 export async function runInSlices<T>(steps: Steps<T>, options: SliceOptions = {}): Promise<T> {
-  const pause = options.pause ?? nextTask;
-  const sliceMs = options.sliceMs ?? SLICE_MS;
+  const { turn } = options;
+  const pause = turn === undefined ? (options.pause ?? nextTask) : () => takeTurn(turn);
+  const sliceMs = options.sliceMs ?? (turn === undefined ? SLICE_MS : TURN_SLICE_MS);
+  if (turn !== undefined) await takeTurn(turn);
   let sliceStart = performance.now();
   for (;;) {
     const step = steps.next();
@@ -47,4 +68,38 @@ export function* whileWanted<T>(steps: Steps<T>, stillWanted: () => boolean): St
     if (!stillWanted()) return undefined;
     yield;
   }
+}
+
+interface Waiting {
+  readonly rank: number;
+  readonly resume: () => void;
+}
+/** The work waiting for a turn, in the order it asked. */
+const waiting: Waiting[] = [];
+let turnAsked = false;
+
+/** Resolves in a task of its own, once no work before `kind` in WORK_ORDER is waiting. */
+function takeTurn(kind: WorkKind): Promise<void> {
+  return new Promise((resume) => {
+    waiting.push({ rank: WORK_ORDER.indexOf(kind), resume });
+    askForTurn();
+  });
+}
+
+function askForTurn(): void {
+  if (turnAsked || waiting.length === 0) return;
+  turnAsked = true;
+  setTimeout(giveTurn, 0);
+}
+
+/** One slice of the first waiting work of the first kind: it runs once this task's own code is done. */
+function giveTurn(): void {
+  turnAsked = false;
+  let first = 0;
+  for (let i = 1; i < waiting.length; i++) {
+    if (waiting[i]!.rank < waiting[first]!.rank) first = i;
+  }
+  const [next] = waiting.splice(first, 1);
+  next?.resume();
+  askForTurn();
 }

@@ -105,7 +105,7 @@ export function DialogueVisualizer({
       () =>
         void runInSlices(
           whileWanted(scene.prepareIndexes(), () => wanted),
-          { sliceMs: 0 },
+          { turn: 'chart lookups' },
         ),
     );
     return () => {

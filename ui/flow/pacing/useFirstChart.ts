@@ -5,9 +5,6 @@ import { sceneOfInSteps } from '../model/flowScene.ts';
 import { layoutDialogueFlowInSteps } from '../model/layoutDialogueFlow.ts';
 import { afterNextFrame } from './frames.ts';
 
-/** Short slices: a key pressed meanwhile waits for no more than one. */
-const SLICE_MS = 16;
-
 /** The first chart is still being made. */
 export const LAYING_OUT = 'laying out';
 
@@ -32,7 +29,7 @@ export function useFirstChart(
     let wanted = true;
     const cancel = afterNextFrame(() => {
       const steps = whileWanted(firstChartSteps(mounted.tree, mounted.rootId), () => wanted);
-      void runInSlices(steps, { sliceMs: SLICE_MS }).then((chart) => {
+      void runInSlices(steps, { turn: 'chart' }).then((chart) => {
         if (wanted && chart !== undefined) setFirst(chart);
       });
     });

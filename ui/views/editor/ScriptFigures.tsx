@@ -24,7 +24,6 @@ export function readingTime(seconds: number): string {
 const number = (value: number) => value.toLocaleString('en');
 
 const COUNT_AT_ONCE = 2_000;
-const SLICE_MS = 8;
 
 /**
  * The figures of `file`: at once for a small script and after an edit of texts alone; after a
@@ -42,7 +41,7 @@ function useStats(file: DialogueFile): DialogueStats | undefined {
     const frame = requestAnimationFrame(() => {
       start = setTimeout(() => {
         const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
-        void runInSlices(steps, { sliceMs: SLICE_MS }).then((stats) => {
+        void runInSlices(steps, { turn: 'figures' }).then((stats) => {
           if (wanted && stats !== undefined) setCounted(stats);
         });
       }, 0);

@@ -10,8 +10,6 @@ import {
 
 /** Up to this size the whole check takes a millisecond or two and is made at once. */
 const CHECK_AT_ONCE = 2_000;
-/** A slice of a whole check, short enough that a key typed meanwhile is not held up. */
-const SLICE_MS = 8;
 
 /**
  * The problems of `file`. After an edit the check follows at once; a walk of the whole of a
@@ -30,7 +28,7 @@ export function useProblems(file: DialogueFile): readonly Problem[] | undefined 
     let timer: ReturnType<typeof setTimeout> | undefined;
     const frame = requestAnimationFrame(() => {
       timer = setTimeout(() => {
-        void runInSlices(findProblemsInSteps(file), { sliceMs: SLICE_MS }).finally(() => {
+        void runInSlices(findProblemsInSteps(file), { turn: 'problems' }).finally(() => {
           checking.current = false;
           // The next render takes the list at once, or follows the edits made meanwhile.
           setChecks((count) => count + 1);
