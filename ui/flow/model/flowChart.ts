@@ -1,7 +1,6 @@
 import { runSteps, type NodeMap, type Steps } from '../../document/index.ts';
-import { flowViewBoxRect, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
+import { boxRectAt, flowViewBoxRect, viewBoxText, type ViewBoxRect } from './flowGeometry.ts';
 import {
-  BOX_WIDTH,
   EMPTY_FLOW_LAYOUT,
   layoutDialogueFlow,
   type FlowLayout,
@@ -72,6 +71,10 @@ export function* buildFlowChartInSteps(layout: FlowLayout, previous?: FlowChart)
 
   const previousEdges = previous?.edgeGroups;
   const drawn: DrawnEdge[] = [];
+  // A curve leaves the middle of its box's right side and ends at the middle of the left side.
+  const unit = boxRectAt(0, 0);
+  const [outX, outY] = [unit.left + unit.width, unit.top + unit.height / 2];
+  const [inX, inY] = [unit.left, unit.top + unit.height / 2];
   for (let i = 0; i < edges.length; i++) {
     if (i % ITEMS_PER_STEP === ITEMS_PER_STEP - 1) yield;
     const targetIndex = edgeEnds[2 * i + 1]!;
@@ -79,10 +82,10 @@ export function* buildFlowChartInSteps(layout: FlowLayout, previous?: FlowChart)
     if (targetIndex < 0) continue;
     const source = nodes[edgeEnds[2 * i]!]!;
     const target = nodes[targetIndex]!;
-    const x1 = source.x + BOX_WIDTH;
-    const y1 = source.y;
-    const x2 = target.x;
-    const y2 = target.y;
+    const x1 = source.x + outX;
+    const y1 = source.y + outY;
+    const x2 = target.x + inX;
+    const y2 = target.y + inY;
     const position = drawn.length;
     const before = previousEdges?.[Math.floor(position / GROUP_SIZE)]?.[position % GROUP_SIZE];
     drawn.push(

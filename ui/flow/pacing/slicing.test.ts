@@ -7,6 +7,7 @@ import {
   NOTHING_BUILT,
   SLICE_TARGET_MS,
   sliceStep,
+  TAKE_APART_TARGET_MS,
   type ChartBuild,
 } from './slicing.ts';
 
@@ -80,6 +81,14 @@ describe('nextStep', () => {
     ['no measured time counts as quick', 3, 0, 6],
   ])('%s', (_name, step, elapsed, next) => {
     expect(nextStep(step, elapsed)).toBe(next);
+  });
+
+  test.each([
+    ['a slice that took its own target keeps its size', 8, TAKE_APART_TARGET_MS, 8],
+    ['one that took the default target halves', 8, SLICE_TARGET_MS, 4],
+    ['one that took half its target doubles', 8, TAKE_APART_TARGET_MS / 2, 16],
+  ])('aimed at another target: %s', (_name, step, elapsed, next) => {
+    expect(nextStep(step, elapsed, TAKE_APART_TARGET_MS)).toBe(next);
   });
 });
 

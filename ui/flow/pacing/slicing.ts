@@ -1,4 +1,13 @@
 /**
+ * How the chart shares the page with the writer, in one place. Work that shows nothing by
+ * itself (laying out, the chart's model and scene, the lookups) takes turns with the page's
+ * other background work, the chart first (see WORK_ORDER). Work that changes what a frame
+ * shows is sized to the frame: each slice of boxes added to the markup or taken out of it is
+ * sized from the time the last slice took, its frame included (nextStep), and the picture
+ * paints for a fixed share of the frame that asks for it and of each later one (PAINTING).
+ */
+
+/**
  * How far a chart has been put on screen, in groups of boxes and edges (see GROUP_SIZE).
  * A large chart is built a slice at a time so the page answers input in between: first
  * the boxes and edges of each group, then, where the scale lets them show, their texts.
@@ -49,15 +58,21 @@ export function buildShare(build: ChartBuild, groupCount: number, textShown: boo
  * to the drawing also lays out and paints what is already there.
  */
 export const SLICE_TARGET_MS = 100;
+/**
+ * What one slice of taking an old chart apart should take, its frame included: WebKit takes
+ * an element out for more than it cost to put in, and the old chart is no longer shown.
+ */
+export const TAKE_APART_TARGET_MS = 50;
 const LARGEST_STEP = 64;
 
 /**
  * The size of the next slice, from the size of the last one and the time from its start
- * to the start of this one (its rendering and painting included). Grows at most twofold
- * and shrinks at most to half per slice, so one slow spell of the machine cannot swing it.
+ * to the start of this one (its rendering and painting included), aimed at `targetMs`.
+ * Grows at most twofold and shrinks at most to half per slice, so one slow spell of the
+ * machine cannot swing it.
  */
-export function nextStep(step: number, elapsedMs: number): number {
-  const fitted = elapsedMs > 0 ? (step * SLICE_TARGET_MS) / elapsedMs : step * 2;
+export function nextStep(step: number, elapsedMs: number, targetMs = SLICE_TARGET_MS): number {
+  const fitted = elapsedMs > 0 ? (step * targetMs) / elapsedMs : step * 2;
   const bounded = Math.min(step * 2, Math.max(step / 2, fitted));
   return Math.max(1, Math.min(LARGEST_STEP, Math.round(bounded)));
 }
@@ -78,3 +93,15 @@ const MOST_SLICES = 32;
 export function sliceStep(step: number, elapsedMs: number, groupCount: number): number {
   return Math.max(nextStep(step, elapsedMs), Math.ceil(groupCount / MOST_SLICES));
 }
+
+/** How long the picture paints, in milliseconds, in each frame that shows it while it is made. */
+export const PAINTING = {
+  /** In the frame that asks for a new picture while an older one stands in for it, moved. */
+  inFrameMs: 12,
+  /** The same for the first picture of a chart, which has nothing to stand in for it. */
+  firstPictureMs: 28,
+  /** When only the current node changed: its boxes are patched on screen at once. */
+  currentOnlyMs: 2,
+  /** In each later frame, until the picture is done. */
+  laterMs: 16,
+} as const;

@@ -1,9 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
 import { afterNextFrame } from './frames.ts';
-import { nextStep, SLICE_TARGET_MS as SLICE_AIM } from './slicing.ts';
-
-/** How long one slice of taking an old chart apart should take. */
-const TAKE_APART_SLICE_MS = 50;
+import { nextStep, TAKE_APART_TARGET_MS } from './slicing.ts';
 
 /**
  * While `retired` is given: how many of the `built` groups are still to stay, fewer in
@@ -25,9 +22,7 @@ export function useTakeApart(built: number, retired: (() => void) | undefined): 
       const now = performance.now();
       const pace = pacing.current;
       if (pace.sliceStarted > 0) {
-        // nextStep aims at its own slice time; scale the measure to aim at ours.
-        const elapsed = ((now - pace.sliceStarted) * SLICE_AIM) / TAKE_APART_SLICE_MS;
-        pace.step = nextStep(pace.step, elapsed);
+        pace.step = nextStep(pace.step, now - pace.sliceStarted, TAKE_APART_TARGET_MS);
       }
       pace.sliceStarted = now;
       setLeft((latest) => Math.max(0, (latest ?? 0) - pace.step));

@@ -10,6 +10,7 @@ import {
 import type { FlowScene } from '../model/flowScene.ts';
 import { isOverview, type AreaSize, type FlowView } from '../camera/flowViewport.ts';
 import { afterNextFrame } from '../pacing/frames.ts';
+import { PAINTING } from '../pacing/slicing.ts';
 
 interface Props {
   scene: FlowScene;
@@ -20,16 +21,6 @@ interface Props {
   /** Boxes of nodes with problems, outlined in the error colour. */
   problems: ReadonlySet<number>;
 }
-
-/** How long the painting may hold the frame that asks for it; the rest goes to later tasks. */
-const FIRST_SLICE_MS = 12;
-/** How long each later task paints before the page gets its turn again. */
-const SLICE_MS = 16;
-/**
- * The same, when only the current node changed (a click, a jump): the boxes are patched on
- * screen at once, so only a picture this quick to paint holds the click's own frame.
- */
-const CURRENT_ONLY_SLICE_MS = 2;
 
 /** A finished picture and what it shows. */
 interface Shown {
@@ -135,7 +126,14 @@ export function PictureLayer({ scene, view, area, current: currentNode, problems
       paintCurrentChange(context, scene, view, ratio, colours, onScreen.current, current, problems);
       buffers.onScreen = { current, patched: [...onScreen.patched, onScreen.current, current] };
     }
-    if (paintFor(steps, currentOnly ? CURRENT_ONLY_SLICE_MS : FIRST_SLICE_MS)) {
+    // What the frame that asks may hold: a click's patch is on screen already, and a first
+    // picture has nothing to show meanwhile.
+    const inFrame = currentOnly
+      ? PAINTING.currentOnlyMs
+      : standIn === null
+        ? PAINTING.firstPictureMs
+        : PAINTING.inFrameMs;
+    if (paintFor(steps, inFrame)) {
       show(true);
       return;
     }
@@ -161,7 +159,7 @@ export function PictureLayer({ scene, view, area, current: currentNode, problems
     let cancel = () => {};
     const next = () => {
       cancel = afterNextFrame(() => {
-        if (paintFor(steps, SLICE_MS)) {
+        if (paintFor(steps, PAINTING.laterMs)) {
           show(true);
         } else {
           if (standIn === null) show(false);

@@ -1,8 +1,7 @@
 import type { Steps } from '../../document/index.ts';
-import { CURVE_REACH } from '../model/flowGeometry.ts';
+import { boxRectAt, CURVE_REACH } from '../model/flowGeometry.ts';
 import type { FlowScene } from '../model/flowScene.ts';
 import type { FlowView } from '../camera/flowViewport.ts';
-import { BOX_HEIGHT, BOX_WIDTH } from '../model/layoutDialogueFlow.ts';
 
 /** A colour as red, green and blue, 0 to 255. */
 export type Rgb = readonly [number, number, number];
@@ -131,12 +130,15 @@ export function* overviewPixelsInSteps(
   // Boxes: each adds one to every pixel it covers.
   const cover = new Uint16Array(width * height);
   const b = scene.boxes;
-  const boxWidth = Math.max(OVERVIEW_BOX_PIXELS, Math.round(BOX_WIDTH * scale));
-  const boxHeight = Math.max(OVERVIEW_BOX_PIXELS, Math.round(BOX_HEIGHT * scale));
+  // Every box has the same size and the same place against its numbers: that of a box at 0, 0.
+  const unit = boxRectAt(0, 0);
+  const [centreX, centreY] = [unit.left + unit.width / 2, unit.top + unit.height / 2];
+  const boxWidth = Math.max(OVERVIEW_BOX_PIXELS, Math.round(unit.width * scale));
+  const boxHeight = Math.max(OVERVIEW_BOX_PIXELS, Math.round(unit.height * scale));
   for (let i = 0; i < scene.boxCount; i++) {
     if (i % BOXES_PER_STEP === BOXES_PER_STEP - 1) yield;
-    const left = Math.round(toX(b[2 * i]! + BOX_WIDTH / 2) - boxWidth / 2);
-    const top = Math.round(toY(b[2 * i + 1]!) - boxHeight / 2);
+    const left = Math.round(toX(b[2 * i]! + centreX) - boxWidth / 2);
+    const top = Math.round(toY(b[2 * i + 1]! + centreY) - boxHeight / 2);
     if (left + boxWidth <= 0 || top + boxHeight <= 0 || left >= width || top >= height) continue;
     const x0 = Math.max(0, left);
     const x1 = Math.min(width, left + boxWidth);
