@@ -167,6 +167,20 @@ export function DialogueVisualizer({
     if (rect !== null) reveal(rect);
   }, [currentNodeId, chart, viewShown, reveal, viewMemory]);
 
+  // Focus that came while the chart was still being made: the cursor starts at the current
+  // node as soon as there are boxes to move among.
+  if (focused && cursor === null && chart !== null && chart.layout.indexById.has(currentNodeId)) {
+    setCursor({ id: currentNodeId, trail: [] });
+    setAnnouncement(
+      cursorAnnouncement(
+        chart.layout,
+        currentNodeId,
+        speakerLabel(speakerName),
+        problemNodeIds?.has(currentNodeId) ?? false,
+      ),
+    );
+  }
+
   if (chart !== null && chart.viewBoxRect === null) {
     return live ? (
       <div className="visualizer-wrapper">No dialogue tree to display.</div>
@@ -229,8 +243,9 @@ export function DialogueVisualizer({
     event.preventDefault();
   };
   const onFocus = (event: FocusEvent<SVGSVGElement>) => {
-    if (event.target !== event.currentTarget || chart === null) return;
+    if (event.target !== event.currentTarget) return;
     setFocused(true);
+    if (chart === null) return;
     if (cursor === null || !chart.layout.indexById.has(cursor.id)) {
       // Focus that a press of the pointer brings leaves the view where it is: the press is
       // the start of a drag or a click, not a wish to see the current node.
