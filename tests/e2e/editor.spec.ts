@@ -324,3 +324,41 @@ test.describe('redraws per keystroke', () => {
     expect(cardRedraws(await takeCommits(page))).toBe(2);
   });
 });
+
+test.describe('a node with many responses', () => {
+  /** A hub of `hubCount` responses, the first of which leads to a node of `nextCount`. */
+  function manyResponsesScript(hubCount: number, nextCount: number): string {
+    const option = (i: number, to: string) =>
+      `          int=0 Reaction=REACTION_NEUTRAL playertext "Answer ${i}" linkto "${to}"  notes ""`;
+    const node = (id: string, options: string[]) =>
+      `Node "${id}"\nnotes ""\nis_wtg = false\n{\nNPCText "Line of ${id}"\n      options {\n${options.join('\n')}\n              }\n}\n`;
+    const hub = Array.from({ length: hubCount }, (_, i) => option(i + 1, i === 0 ? 'next' : 'end'));
+    const next = Array.from({ length: nextCount }, (_, i) => option(i + 1, 'end'));
+    return `NPCName "Guard"\nLocation "Gate"\n\n${node('hub', hub)}\n${node('next', next)}\n${node('end', [])}`;
+  }
+
+  test('every card shows, in order, on the first node and on the next, and keeps what is typed', async ({
+    page,
+    consoleErrors,
+  }) => {
+    await loadScript(page, manyResponsesScript(40, 30));
+    await expect(nodeTitle(page)).toHaveText('Node: hub');
+    await expect(optionCards(page)).toHaveCount(40);
+    await expect(optionCards(page).last().getByPlaceholder('Player Text')).toHaveValue('Answer 40');
+
+    await jumpButtons(page).first().click();
+    await expect(nodeTitle(page)).toHaveText('Node: next');
+    await expect(optionCards(page)).toHaveCount(30);
+    const last = optionCards(page).nth(29).getByPlaceholder('Player Text');
+    await last.fill('Changed at the end');
+    await jumpAndComeBack(page);
+    await expect(optionCards(page)).toHaveCount(30);
+    await expect(optionCards(page).nth(29).getByPlaceholder('Player Text')).toHaveValue(
+      'Changed at the end',
+    );
+    await backButton(page).click();
+    await expect(nodeTitle(page)).toHaveText('Node: hub');
+    await expect(optionCards(page)).toHaveCount(40);
+    expect(consoleErrors).toEqual([]);
+  });
+});

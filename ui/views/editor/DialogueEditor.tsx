@@ -179,6 +179,7 @@ export function DialogueEditor({
         onSuggest={onSuggest}
       />
       <PlayerResponses
+        nodeId={node.id}
         options={node.options}
         onFieldChange={onOptionFieldChange}
         onJump={onJump}

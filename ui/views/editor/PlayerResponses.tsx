@@ -1,9 +1,20 @@
-import { memo, useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type RefObject,
+} from 'react';
 import type { DialogueOption } from '../../document/index.ts';
+import { afterNextFrame } from '../../flow/index.ts';
 import { LinkIcon, PlusIcon } from '../shell/icons.tsx';
 import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
 
 interface Props {
+  /** The node the responses are of: another node's cards are drawn afresh. */
+  nodeId?: string;
   options: readonly DialogueOption[];
   onFieldChange: OptionFieldChange;
   onJump: (nodeId: string) => void;
@@ -22,6 +33,7 @@ interface Props {
 
 /** The current node's responses; untouched by edits of the node's own fields. */
 export const PlayerResponses = memo(function PlayerResponses({
+  nodeId = '',
   options,
   onFieldChange,
   onJump,
@@ -61,11 +73,12 @@ export const PlayerResponses = memo(function PlayerResponses({
     [onRemove],
   );
   const withControls = onRemove !== undefined && onMove !== undefined;
+  const shown = useCardsShown(options.length, nodeId);
   return (
     <div className="editor-section">
       <h4>Player Responses</h4>
       <div ref={cards}>
-        {options.map((option, index) => (
+        {options.slice(0, shown).map((option, index) => (
           <OptionCard
             key={option.id}
             position={index + 1}
@@ -102,3 +115,25 @@ export const PlayerResponses = memo(function PlayerResponses({
     </div>
   );
 });
+
+/**
+ * Cards made in the frame that first shows a node: a screen holds two or three, and a node
+ * with a hundred responses (each card four fields and four buttons) would hold that frame up
+ * for tens of milliseconds. The rest follow in the next frame.
+ */
+const FIRST_CARDS = 16;
+
+/** How many of a node's `count` cards are made: all of them, a frame after the node shows. */
+function useCardsShown(count: number, nodeId: string): number {
+  const [staged, setStaged] = useState({ nodeId, all: count <= FIRST_CARDS });
+  let all = staged.all;
+  if (staged.nodeId !== nodeId) {
+    all = count <= FIRST_CARDS;
+    setStaged({ nodeId, all });
+  }
+  useEffect(() => {
+    if (all) return;
+    return afterNextFrame(() => setStaged((now) => ({ ...now, all: true })));
+  }, [all, nodeId]);
+  return all ? count : Math.min(count, FIRST_CARDS);
+}
