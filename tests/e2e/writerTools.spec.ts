@@ -215,6 +215,32 @@ test.describe('Edit Details', () => {
   });
 });
 
+test('an undo made while the details are open shows in the fields not typed in', async ({
+  page,
+}) => {
+  await openNewDialogue(page);
+  await detailsButton(page).click();
+  await page.getByLabel('NPC Name', { exact: true }).fill('Captain Vell');
+  await button(page, 'Save').click();
+  await expect(sidebarValue(page, 'NPC Name')).toHaveText('Captain Vell');
+
+  await detailsButton(page).click();
+  const name = page.getByLabel('NPC Name', { exact: true });
+  const place = page.getByLabel('Location', { exact: true });
+  await expect(name).toHaveValue('Captain Vell');
+  await page.getByRole('button', { name: 'Undo', exact: true }).click();
+  await expect(sidebarValue(page, 'NPC Name')).toHaveText('Narrator');
+  await expect(name).toHaveValue('Narrator');
+
+  await place.fill('Ash Gate');
+  await page.getByRole('button', { name: 'Redo', exact: true }).click();
+  await expect(name).toHaveValue('Captain Vell');
+  await expect(place).toHaveValue('Ash Gate');
+  await button(page, 'Save').click();
+  await expect(sidebarValue(page, 'NPC Name')).toHaveText('Captain Vell');
+  await expect(sidebarValue(page, 'Location')).toHaveText('Ash Gate');
+});
+
 test.describe('Rename Node', () => {
   test('by keyboard: Enter renames the node, its links, the path and the chart', async ({
     page,

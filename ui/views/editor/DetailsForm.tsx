@@ -7,10 +7,17 @@ interface Props {
   onCancel: () => void;
 }
 
-/** The speaker and the place of the conversation: "Save" (or Enter) sets both, Escape leaves them. */
+/**
+ * The speaker and the place of the conversation: "Save" (or Enter) sets both, Escape leaves them.
+ * A field the writer has not typed in shows the document's value, also after an undo or redo
+ * made while the form is open; a typed one keeps what was typed.
+ */
 export function DetailsForm({ details, onSave, onCancel }: Props) {
-  const [npcName, setNpcName] = useState(details.npcName);
-  const [location, setLocation] = useState(details.location);
+  const [typed, setTyped] = useState<Partial<DialogueDetails>>({});
+  const npcName = typed.npcName ?? details.npcName;
+  const location = typed.location ?? details.location;
+  const setNpcName = (value: string) => setTyped((now) => ({ ...now, npcName: value }));
+  const setLocation = (value: string) => setTyped((now) => ({ ...now, location: value }));
   const firstField = useRef<HTMLInputElement>(null);
   const nameId = useId();
   const locationId = useId();
