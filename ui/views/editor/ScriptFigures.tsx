@@ -1,4 +1,5 @@
 import { Fragment, useEffect, useState } from 'react';
+import { afterNextFrame } from '../../flow/index.ts';
 import {
   dialogueStats,
   dialogueStatsInSteps,
@@ -37,19 +38,15 @@ function useStats(file: DialogueFile): DialogueStats | undefined {
   useEffect(() => {
     if (!needsCount) return;
     let wanted = true;
-    let start: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      start = setTimeout(() => {
-        const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
-        void runInSlices(steps, { turn: 'figures' }).then((stats) => {
-          if (wanted && stats !== undefined) setCounted(stats);
-        });
-      }, 0);
+    const cancel = afterNextFrame(() => {
+      const steps = whileWanted(dialogueStatsInSteps(file), () => wanted);
+      void runInSlices(steps, { turn: 'figures' }).then((stats) => {
+        if (wanted && stats !== undefined) setCounted(stats);
+      });
     });
     return () => {
       wanted = false;
-      cancelAnimationFrame(frame);
-      clearTimeout(start);
+      cancel();
     };
   }, [file, needsCount]);
   return now ?? counted;

@@ -1,4 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
+import { afterNextFrame } from '../../flow/index.ts';
 import {
   findProblems,
   findProblemsIfQuick,
@@ -25,20 +26,19 @@ export function useProblems(file: DialogueFile): readonly Problem[] | undefined 
   useEffect(() => {
     if (!waiting || checking.current) return;
     checking.current = true;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => {
-        void runInSlices(findProblemsInSteps(file), { turn: 'problems' }).finally(() => {
-          checking.current = false;
-          // The next render takes the list at once, or follows the edits made meanwhile.
-          setChecks((count) => count + 1);
-        });
-      }, 0);
+    let began = false;
+    const cancel = afterNextFrame(() => {
+      began = true;
+      void runInSlices(findProblemsInSteps(file), { turn: 'problems' }).finally(() => {
+        checking.current = false;
+        // The next render takes the list at once, or follows the edits made meanwhile.
+        setChecks((count) => count + 1);
+      });
     });
     return () => {
       // Given up before it began (the page going away): the next render may start again.
-      if (timer === undefined) {
-        cancelAnimationFrame(frame);
+      if (!began) {
+        cancel();
         checking.current = false;
       }
     };
