@@ -1,4 +1,5 @@
 import { useEffect, useState } from 'react';
+import { flushSync } from 'react-dom';
 import { runInSlices, whileWanted, type NodeMap, type Steps } from '../../document/index.ts';
 import { buildFlowChartInSteps, GROUP_SIZE, type FlowChart } from '../model/flowChart.ts';
 import { sceneOfInSteps } from '../model/flowScene.ts';
@@ -30,7 +31,9 @@ export function useFirstChart(
     const cancel = afterNextFrame(() => {
       const steps = whileWanted(firstChartSteps(mounted.tree, mounted.rootId), () => wanted);
       void runInSlices(steps, { turn: 'chart' }).then((chart) => {
-        if (wanted && chart !== undefined) setFirst(chart);
+        // Drawn in this very task: the page's other background work, which takes its turns in
+        // tasks of its own, would otherwise come first.
+        if (wanted && chart !== undefined) flushSync(() => setFirst(chart));
       });
     });
     return () => {
