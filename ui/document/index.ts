@@ -43,7 +43,7 @@ export {
 export type { ReadOptions, SlicedReadOptions } from './script.ts';
 export { PLACEHOLDER_LINE } from './placeholders.ts';
 export { decodeFileBytes, exportAddress, exportAddressInSteps } from './files.ts';
-export { runInSlices, runSteps, whileWanted, WORK_ORDER } from './steps.ts';
+export { holdTurns, runInSlices, runSteps, whileWanted, WORK_ORDER } from './steps.ts';
 export type { SliceOptions, Steps, WorkKind } from './steps.ts';
 export { parseIntCheck } from './intcheck.ts';
 export {

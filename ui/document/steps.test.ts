@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { runInSlices, type Steps, type WorkKind } from './steps.ts';
+import { holdTurns, runInSlices, type Steps, type WorkKind } from './steps.ts';
 
 /** Work of `slices` slices, each one step of about `stepMs` noted in `log` as `name`. */
 function* noted(name: string, slices: number, log: string[], stepMs = 2): Steps<string> {
@@ -70,5 +70,42 @@ describe('work taking turns', () => {
     await expect(runInSlices(failing(), { turn: 'chart' })).rejects.toThrow('broken');
     const log: string[] = [];
     expect(await inTurns('after', 'chart', 2, log)).toBe('after');
+  });
+});
+
+describe('holding the turns', () => {
+  it('gives no turn while held, and goes on once the hold is over', async () => {
+    const log: string[] = [];
+    let release = () => {};
+    holdTurns(new Promise<void>((resume) => (release = resume)));
+    const work = inTurns('figures', 'figures', 2, log);
+    for (let i = 0; i < 5; i++) await new Promise((resume) => setTimeout(resume, 0));
+    expect(log).toEqual([]);
+    release();
+    expect(await work).toBe('figures');
+    expect(log).toEqual(['figures', 'figures']);
+  });
+
+  it('holds the turn already asked for, between two slices of work under way', async () => {
+    const log: string[] = [];
+    const work = inTurns('problems', 'problems', 6, log);
+    await new Promise((resume) => setTimeout(resume, 0));
+    await new Promise((resume) => setTimeout(resume, 0));
+    const before = log.length;
+    expect(before).toBeGreaterThan(0);
+    expect(before).toBeLessThan(6);
+    let release = () => {};
+    holdTurns(new Promise<void>((resume) => (release = resume)));
+    for (let i = 0; i < 5; i++) await new Promise((resume) => setTimeout(resume, 0));
+    expect(log).toHaveLength(before);
+    release();
+    await work;
+    expect(log).toHaveLength(6);
+  });
+
+  it('is over when what it waits for fails', async () => {
+    const log: string[] = [];
+    holdTurns(Promise.reject(new Error('gone')));
+    expect(await inTurns('chart', 'chart', 1, log)).toBe('chart');
   });
 });

@@ -92,8 +92,31 @@ function askForTurn(): void {
   setTimeout(giveTurn, 0);
 }
 
+/** While set, no turn is given until it has resolved. */
+let hold: Promise<void> | undefined;
+
+/**
+ * Gives no more turns until `until` resolves: the page's answer to a key or a click, say, gets
+ * the next frame before any more background work runs.
+ */
+export function holdTurns(until: Promise<void>): void {
+  const held: Promise<void> = until.then(
+    () => {
+      if (hold === held) hold = undefined;
+    },
+    () => {
+      if (hold === held) hold = undefined;
+    },
+  );
+  hold = held;
+}
+
 /** One slice of the first waiting work of the first kind: it runs once this task's own code is done. */
 function giveTurn(): void {
+  if (hold !== undefined) {
+    void hold.then(() => setTimeout(giveTurn, 0));
+    return;
+  }
   turnAsked = false;
   let first = 0;
   for (let i = 1; i < waiting.length; i++) {

@@ -23,6 +23,7 @@ import { UndoControls } from '../editor/UndoControls.tsx';
 import { useUndoKeys } from './useUndoKeys.ts';
 import { useAppHandlers } from './useAppHandlers.ts';
 import { useFocusFollowsView } from './useFocusFollowsView.ts';
+import { useInputFirst } from './useInputFirst.ts';
 import { RECOVERY_NOTES, useRecoveryCopy } from './useRecoveryCopy.ts';
 import type { ViewId } from '../state/viewIds.ts';
 
@@ -40,6 +41,7 @@ export function App() {
   // The chart marks the problems' nodes while their list is open.
   const [problemsOpen, setProblemsOpen] = useState(false);
   useFocusFollowsView(view, history);
+  useInputFirst();
   useRecoveryCopy(state, dispatch);
   useUndoKeys(view === 'editor', dispatch, file, {
     undo: canUndo(undoable),
