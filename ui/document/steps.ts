@@ -24,10 +24,11 @@ export interface SliceOptions {
 
 /**
  * The page's background work, in the order it is given turns: the chart the writer waits to
- * see, then the problems and figures beside it, then the chart's lookups, which only a zoom
- * or a click in the picture needs (and which are made on the spot should one come first).
+ * see, then what the editor shows out of sight (a node's further response cards), then the
+ * problems and figures beside it, then the chart's lookups, which only a zoom or a click in
+ * the picture needs (and which are made on the spot should one come first).
  */
-export const WORK_ORDER = ['chart', 'problems', 'figures', 'chart lookups'] as const;
+export const WORK_ORDER = ['chart', 'editor', 'problems', 'figures', 'chart lookups'] as const;
 export type WorkKind = (typeof WORK_ORDER)[number];
 
 /** Long enough to get on with the work, short enough that input waits unnoticed. */

@@ -7,7 +7,8 @@ import {
   useState,
   type RefObject,
 } from 'react';
-import type { DialogueOption } from '../../document/index.ts';
+import { flushSync } from 'react-dom';
+import { runInSlices, type DialogueOption, type Steps } from '../../document/index.ts';
 import { afterNextFrame } from '../../flow/index.ts';
 import { LinkIcon, PlusIcon } from '../shell/icons.tsx';
 import { OptionCard, type OptionFieldChange } from './OptionCard.tsx';
@@ -119,11 +120,11 @@ export const PlayerResponses = memo(function PlayerResponses({
 /**
  * Cards made in the frame that first shows a node: a screen holds two or three, and a node
  * with a hundred responses (each card four fields and four buttons) would hold that frame up
- * for tens of milliseconds. The rest follow in the next frame.
+ * for tens of milliseconds. The rest follow once the chart the writer waits for has its turns.
  */
 const FIRST_CARDS = 16;
 
-/** How many of a node's `count` cards are made: all of them, a frame after the node shows. */
+/** How many of a node's `count` cards are made: all of them, soon after the node shows. */
 function useCardsShown(count: number, nodeId: string): number {
   const [staged, setStaged] = useState({ nodeId, all: count <= FIRST_CARDS });
   let all = staged.all;
@@ -133,7 +134,20 @@ function useCardsShown(count: number, nodeId: string): number {
   }
   useEffect(() => {
     if (all) return;
-    return afterNextFrame(() => setStaged((now) => ({ ...now, all: true })));
+    let wanted = true;
+    const cancel = afterNextFrame(() => {
+      void runInSlices(noSteps(), { turn: 'editor' }).then(() => {
+        // Made in this turn's own task, before the next turn's work.
+        if (wanted) flushSync(() => setStaged((now) => ({ ...now, all: true })));
+      });
+    });
+    return () => {
+      wanted = false;
+      cancel();
+    };
   }, [all, nodeId]);
   return all ? count : Math.min(count, FIRST_CARDS);
 }
+
+/** Work of no steps: waiting for it is waiting for a turn. */
+function* noSteps(): Steps<void> {}
