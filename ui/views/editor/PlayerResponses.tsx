@@ -118,11 +118,11 @@ export const PlayerResponses = memo(function PlayerResponses({
 });
 
 /**
- * Cards made in the frame that first shows a node: a screen holds two or three, and a node
+ * Cards made in the frame that first shows a node: even a maximised window shows fewer, and a node
  * with a hundred responses (each card four fields and four buttons) would hold that frame up
  * for tens of milliseconds. The rest follow once the chart the writer waits for has its turns.
  */
-const FIRST_CARDS = 16;
+const FIRST_CARDS = 8;
 
 /** How many of a node's `count` cards are made: all of them, soon after the node shows. */
 function useCardsShown(count: number, nodeId: string): number {
