@@ -1,6 +1,12 @@
 import { useEffect, useState } from 'react';
 import { flushSync } from 'react-dom';
-import { runInSlices, whileWanted, type NodeMap, type Steps } from '../../document/index.ts';
+import {
+  holdTurns,
+  runInSlices,
+  whileWanted,
+  type NodeMap,
+  type Steps,
+} from '../../document/index.ts';
 import { buildFlowChartInSteps, GROUP_SIZE, type FlowChart } from '../model/flowChart.ts';
 import { sceneOfInSteps } from '../model/flowScene.ts';
 import { layoutDialogueFlowInSteps } from '../model/layoutDialogueFlow.ts';
@@ -31,9 +37,12 @@ export function useFirstChart(
     const cancel = afterNextFrame(() => {
       const steps = whileWanted(firstChartSteps(mounted.tree, mounted.rootId), () => wanted);
       void runInSlices(steps, { turn: 'chart' }).then((chart) => {
-        // Drawn in this very task: the page's other background work, which takes its turns in
-        // tasks of its own, would otherwise come first.
-        if (wanted && chart !== undefined) flushSync(() => setFirst(chart));
+        if (wanted && chart !== undefined) {
+          // Drawn in this very task, and shown in the next frame before the page's other
+          // background work takes its next turn, which would otherwise come first.
+          flushSync(() => setFirst(chart));
+          holdTurns(new Promise<void>((resume) => afterNextFrame(resume)));
+        }
       });
     });
     return () => {
