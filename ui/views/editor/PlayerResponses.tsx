@@ -118,35 +118,44 @@ export const PlayerResponses = memo(function PlayerResponses({
 });
 
 /**
- * Cards made in the frame that first shows a node: even a maximised window shows fewer, and a node
- * with a hundred responses (each card four fields and four buttons) would hold that frame up
- * for tens of milliseconds. The rest follow once the chart the writer waits for has its turns.
+ * Cards made in the frame that first shows a node, and in each later frame until all are
+ * there: even a maximised window shows fewer, and a node with a hundred responses (each card
+ * four fields and four buttons) made at once would hold a frame up for tens of milliseconds,
+ * and a key typed meanwhile with it. The rest take their turns after the chart being made.
  */
-const FIRST_CARDS = 8;
+const CARDS_AT_A_TIME = 8;
 
-/** How many of a node's `count` cards are made: all of them, soon after the node shows. */
+/** How many of a node's `count` cards are made: all of them, a few frames after the node shows. */
 function useCardsShown(count: number, nodeId: string): number {
-  const [staged, setStaged] = useState({ nodeId, all: count <= FIRST_CARDS });
-  let all = staged.all;
+  const firstMade = count <= CARDS_AT_A_TIME ? Infinity : CARDS_AT_A_TIME;
+  const [staged, setStaged] = useState({ nodeId, made: firstMade });
+  let made = staged.made;
   if (staged.nodeId !== nodeId) {
-    all = count <= FIRST_CARDS;
-    setStaged({ nodeId, all });
+    made = firstMade;
+    setStaged({ nodeId, made });
   }
+  const waiting = made < count;
   useEffect(() => {
-    if (all) return;
+    if (!waiting) return;
     let wanted = true;
     const cancel = afterNextFrame(() => {
       void runInSlices(noSteps(), { turn: 'editor' }).then(() => {
+        if (!wanted) return;
         // Made in this turn's own task, before the next turn's work.
-        if (wanted) flushSync(() => setStaged((now) => ({ ...now, all: true })));
+        flushSync(() =>
+          setStaged((now) => {
+            const next = now.made + CARDS_AT_A_TIME;
+            return { ...now, made: next >= count ? Infinity : next };
+          }),
+        );
       });
     });
     return () => {
       wanted = false;
       cancel();
     };
-  }, [all, nodeId]);
-  return all ? count : Math.min(count, FIRST_CARDS);
+  }, [waiting, made, nodeId, count]);
+  return Math.min(count, made);
 }
 
 /** Work of no steps: waiting for it is waiting for a turn. */
