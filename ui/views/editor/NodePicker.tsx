@@ -1,4 +1,4 @@
-import { useWindowedList } from '../shell/useWindowedList.ts';
+import { useWindowedList, windowedRowProps } from '../shell/useWindowedList.ts';
 import { useEffect, useId, useMemo, useRef, useState, type KeyboardEvent } from 'react';
 import { createNodeSearch, nodeSearchIndex, type NodeMap } from '../../document/index.ts';
 import './nodePicker.css';
@@ -136,13 +136,15 @@ export function NodePicker({ tree, label, prompt, onPick, onClose }: Props) {
             return (
               <div
                 key={place}
-                id={optionId(position)}
-                role="option"
-                aria-selected={selected}
-                aria-setsize={matches.length}
-                aria-posinset={position + 1}
+                {...windowedRowProps(
+                  optionId(position),
+                  position,
+                  matches.length,
+                  selected,
+                  OPTION_HEIGHT,
+                  start,
+                )}
                 className={selected ? 'node-picker-option active' : 'node-picker-option'}
-                style={{ height: OPTION_HEIGHT, translate: `0 ${start}px` }}
                 // The field keeps the focus, so typing goes on after a click elsewhere.
                 onMouseDown={(event) => event.preventDefault()}
                 onClick={() => pick(position)}

@@ -1,4 +1,4 @@
-import { useWindowedList } from '../shell/useWindowedList.ts';
+import { useWindowedList, windowedRowProps } from '../shell/useWindowedList.ts';
 import { useId, useRef, useState, type KeyboardEvent } from 'react';
 import { PROBLEM_KIND_NAMES, type Problem } from '../../document/index.ts';
 import './problems.css';
@@ -122,13 +122,15 @@ function ProblemList({ id, problems, onGoToNode }: ListProps) {
           return (
             <div
               key={position}
-              id={rowId(position)}
-              role="option"
-              aria-selected={selected}
-              aria-setsize={problems.length}
-              aria-posinset={position + 1}
+              {...windowedRowProps(
+                rowId(position),
+                position,
+                problems.length,
+                selected,
+                ROW_HEIGHT,
+                start,
+              )}
               className={selected ? 'problems-row active' : 'problems-row'}
-              style={{ height: ROW_HEIGHT, translate: `0 ${start}px` }}
               onClick={() => {
                 setActive(position);
                 goTo(position);

@@ -42,3 +42,25 @@ export function useWindowedList({
     rangeExtractor,
   });
 }
+
+/**
+ * What every row of a windowed listbox carries: its place in the whole list (only some rows
+ * are made, so assistive technology is told the rest) and where it stands in the list.
+ */
+export function windowedRowProps(
+  id: string,
+  position: number,
+  count: number,
+  selected: boolean,
+  height: number,
+  start: number,
+) {
+  return {
+    id,
+    role: 'option',
+    'aria-selected': selected,
+    'aria-setsize': count,
+    'aria-posinset': position + 1,
+    style: { height, translate: `0 ${start}px` },
+  } as const;
+}
