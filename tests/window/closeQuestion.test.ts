@@ -71,6 +71,16 @@ async function closeAndSeeQuestion(a: AutomatedApp, id: string) {
   );
 }
 
+/** The question went and the window stays, well beyond the second the host gives the page. */
+async function expectQuestionGoneAndWindowKept(a: AutomatedApp) {
+  await poll('the question to go', async () =>
+    (await questionsShown(a)) === 0 ? true : undefined,
+  );
+  expect(
+    await holdsFor(1500, async () => (await windowsTitled(a.xsession, WINDOW_TITLE)).length === 1),
+  ).toBe(true);
+}
+
 /** The program itself (not the driver) is gone, with its web processes. */
 async function programEnded(a: AutomatedApp) {
   await poll('the window to go', async () =>
@@ -101,27 +111,11 @@ describe('closing the real window', () => {
     expect(await holdsFor(2000, async () => (await questionsShown(a)) === 1)).toBe(true);
 
     await clickButton(a.session, 'Cancel');
-    await poll('the question to go', async () =>
-      (await questionsShown(a)) === 0 ? true : undefined,
-    );
-    expect(
-      await holdsFor(
-        1500,
-        async () => (await windowsTitled(a.xsession, WINDOW_TITLE)).length === 1,
-      ),
-    ).toBe(true);
+    await expectQuestionGoneAndWindowKept(a);
 
     await closeAndSeeQuestion(a, a.id);
     await new KeyboardWindow(a.xsession, a.id).keys('Escape');
-    await poll('the question to go', async () =>
-      (await questionsShown(a)) === 0 ? true : undefined,
-    );
-    expect(
-      await holdsFor(
-        1500,
-        async () => (await windowsTitled(a.xsession, WINDOW_TITLE)).length === 1,
-      ),
-    ).toBe(true);
+    await expectQuestionGoneAndWindowKept(a);
     expect(await valueOf(a.session, '#line')).toBe(LINE);
     expect(existsSync(a.home.downloads)).toBe(false);
   });
