@@ -101,14 +101,10 @@ let hold: Promise<void> | undefined;
  * the next frame before any more background work runs.
  */
 export function holdTurns(until: Promise<void>): void {
-  const held: Promise<void> = until.then(
-    () => {
-      if (hold === held) hold = undefined;
-    },
-    () => {
-      if (hold === held) hold = undefined;
-    },
-  );
+  const over = () => {
+    if (hold === held) hold = undefined;
+  };
+  const held: Promise<void> = until.then(over, over);
   hold = held;
 }
 

@@ -2,4 +2,4 @@
 export { DialogueChart } from './DialogueChart.tsx';
 export { DialogueVisualizer } from './DialogueVisualizer.tsx';
 // The frame scheduler the chart paces itself by, for views that wait for a frame the same way.
-export { afterNextFrame } from './pacing/frames.ts';
+export { afterNextFrame, nextFrameDrawn } from './pacing/frames.ts';

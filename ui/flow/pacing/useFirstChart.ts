@@ -10,7 +10,7 @@ import {
 import { buildFlowChartInSteps, GROUP_SIZE, type FlowChart } from '../model/flowChart.ts';
 import { sceneOfInSteps } from '../model/flowScene.ts';
 import { layoutDialogueFlowInSteps } from '../model/layoutDialogueFlow.ts';
-import { afterNextFrame } from './frames.ts';
+import { afterNextFrame, nextFrameDrawn } from './frames.ts';
 
 /** The first chart is still being made. */
 export const LAYING_OUT = 'laying out';
@@ -41,7 +41,7 @@ export function useFirstChart(
           // Drawn in this very task, and shown in the next frame before the page's other
           // background work takes its next turn, which would otherwise come first.
           flushSync(() => setFirst(chart));
-          holdTurns(new Promise<void>((resume) => afterNextFrame(resume)));
+          holdTurns(nextFrameDrawn());
         }
       });
     });

@@ -1,6 +1,6 @@
 import { useEffect } from 'react';
 import { holdTurns } from '../../document/index.ts';
-import { afterNextFrame } from '../../flow/index.ts';
+import { nextFrameDrawn } from '../../flow/index.ts';
 
 /** What the writer does that wants an answer on screen. */
 const INPUT_EVENTS = ['keydown', 'pointerdown', 'wheel'] as const;
@@ -12,7 +12,7 @@ const INPUT_EVENTS = ['keydown', 'pointerdown', 'wheel'] as const;
  */
 export function useInputFirst(): void {
   useEffect(() => {
-    const onInput = () => holdTurns(new Promise<void>((resume) => afterNextFrame(resume)));
+    const onInput = () => holdTurns(nextFrameDrawn());
     const options = { capture: true, passive: true };
     for (const type of INPUT_EVENTS) window.addEventListener(type, onInput, options);
     return () => {
